@@ -1,0 +1,11 @@
+// Headwright: creates and shows the main window and runs the event loop.
+#include "form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    headwright::Form1 window;
+    window.show();
+    return QApplication::exec();
+}

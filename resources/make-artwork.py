@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""Draws Headwright's artwork: the window background and the program icon.
+
+Writes, next to this script:
+  background.jpg       540 x 324, the window background at 100 %
+  background@2x.jpg    1080 x 648, the same picture for 200 % displays
+  headwright.ico       32 x 32, 16 colours, the window and program icon
+  icons/headwright-N.png   the icon for the desktop's icon theme (N = 32, 48, 64, 128, 256)
+
+Only the background's top-left 312 x 213 shows in the window, under the
+controls, so the branding sits in the gaps between them: the strip above the
+first row of boxes, the strip between the two rows, and the space between the
+two buttons.
+
+Needs Debian's python3-pil and fonts-dejavu-core. Run it again after changing
+anything here and commit what it writes; the build only embeds the files.
+"""
+
+import os
+import struct
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONTS = "/usr/share/fonts/truetype/dejavu"
+
+NAVY_TOP = (18, 28, 50)
+NAVY_BOTTOM = (8, 12, 24)
+AMBER = (240, 178, 70)
+PALE = (226, 232, 244)
+MUTED = (120, 140, 176)
+FAINT = (32, 46, 76)
+
+
+def font(name, size):
+    return ImageFont.truetype(os.path.join(FONTS, name), size)
+
+
+def background(scale):
+    """The background at `scale` times 540 x 324, drawn 4x larger and reduced."""
+    ss = 4 * scale
+    w, h = 540 * ss, 324 * ss
+    img = Image.new("RGB", (w, h))
+    draw = ImageDraw.Draw(img)
+
+    # A dark vertical gradient.
+    for y in range(h):
+        t = y / (h - 1)
+        colour = tuple(round(a + (b - a) * t) for a, b in zip(NAVY_TOP, NAVY_BOTTOM))
+        draw.line([(0, y), (w, y)], fill=colour)
+
+    # Faint diagonal hatching across the whole picture.
+    step = 18 * ss
+    for x in range(-h, w, step):
+        draw.line([(x, h), (x + h, 0)], fill=FAINT, width=ss)
+
+    def text(x, y, s, face, size, fill, spacing=0):
+        f = font(face, size * ss)
+        if not spacing:
+            draw.text((x * ss, y * ss), s, font=f, fill=fill)
+            return
+        cx = x * ss
+        for ch in s:
+            draw.text((cx, y * ss), ch, font=f, fill=fill)
+            cx += f.getlength(ch) + spacing * ss
+
+    # Above the first row of boxes: the maker's name and a thin rule.
+    text(16, 4, "QUORVEL", "DejaVuSans-Bold.ttf", 13, AMBER, spacing=3)
+    draw.line([(118 * ss, 12 * ss), (305 * ss, 12 * ss)], fill=MUTED, width=ss)
+
+    # Between the two rows of boxes: the product's name.
+    text(16, 52, "Headwright", "DejaVuSans-Bold.ttf", 20, PALE)
+    text(192, 58, "<head> maker", "DejaVuSansMono.ttf", 12, MUTED)
+
+    # Between the two buttons: what it makes.
+    text(107, 117, "meta tag generator", "DejaVuSans.ttf", 10, MUTED)
+
+    # Outside the window's part of the picture: a large faint tag mark.
+    text(340, 200, "</>", "DejaVuSansMono-Bold.ttf", 96, FAINT)
+
+    return img.resize((540 * scale, 324 * scale), Image.LANCZOS)
+
+
+def icon_rgba(size):
+    """The icon at `size` pixels: a navy tile with amber tag brackets round an H."""
+    ss = 8
+    n = size * ss
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    pad = n // 16
+    draw.rounded_rectangle([pad, pad, n - pad - 1, n - pad - 1], radius=n // 6,
+                           fill=NAVY_TOP + (255,), outline=MUTED + (255,), width=max(ss, n // 32))
+    stroke = max(ss, n // 11)
+    mid = n // 2
+    arm = n // 7
+    # < on the left and > on the right
+    left, right = n * 5 // 32, n - n * 5 // 32
+    draw.line([(left + arm, mid - arm), (left, mid), (left + arm, mid + arm)],
+              fill=AMBER + (255,), width=stroke, joint="curve")
+    draw.line([(right - arm, mid - arm), (right, mid), (right - arm, mid + arm)],
+              fill=AMBER + (255,), width=stroke, joint="curve")
+    # H in the middle
+    hx0, hx1 = n * 12 // 32, n * 20 // 32
+    hy0, hy1 = n * 9 // 32, n * 23 // 32
+    draw.line([(hx0, hy0), (hx0, hy1)], fill=PALE + (255,), width=stroke)
+    draw.line([(hx1, hy0), (hx1, hy1)], fill=PALE + (255,), width=stroke)
+    draw.line([(hx0, mid), (hx1, mid)], fill=PALE + (255,), width=stroke)
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def write_ico16(rgba, path):
+    """Writes a 32 x 32, 4-bit (16-colour) icon with a transparency mask."""
+    assert rgba.size == (32, 32)
+    opaque = [a >= 128 for (_, _, _, a) in rgba.getdata()]
+    rgb = Image.new("RGB", rgba.size, NAVY_BOTTOM)
+    rgb.paste(rgba, mask=rgba.split()[3])
+    pal_img = rgb.quantize(colors=16, method=Image.MEDIANCUT, dither=Image.NONE)
+    palette = pal_img.getpalette()[: 16 * 3]
+    palette += [0] * (16 * 3 - len(palette))
+    indices = list(pal_img.getdata())
+
+    xor_rows, and_rows = [], []
+    for y in range(31, -1, -1):  # bottom-up
+        row = indices[y * 32:(y + 1) * 32]
+        xor_rows.append(bytes((row[i] << 4) | row[i + 1] for i in range(0, 32, 2)))
+        bits = 0
+        for x in range(32):
+            bits = (bits << 1) | (0 if opaque[y * 32 + x] else 1)
+        and_rows.append(struct.pack(">I", bits))
+    pal_bytes = b"".join(bytes((palette[i * 3 + 2], palette[i * 3 + 1], palette[i * 3], 0))
+                         for i in range(16))
+    xor = b"".join(xor_rows)
+    mask = b"".join(and_rows)
+    header = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+    image = header + pal_bytes + xor + mask
+    icondir = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(icondir + entry + image)
+
+    # The same 16-colour picture as a PNG for the icon theme.
+    shown = pal_img.convert("RGBA")
+    shown.putalpha(Image.frombytes("L", (32, 32), bytes(255 if o else 0 for o in opaque)))
+    return shown
+
+
+def main():
+    background(1).save(os.path.join(HERE, "background.jpg"), quality=90, optimize=True)
+    background(2).save(os.path.join(HERE, "background@2x.jpg"), quality=90, optimize=True)
+
+    icons = os.path.join(HERE, "icons")
+    os.makedirs(icons, exist_ok=True)
+    small = write_ico16(icon_rgba(32), os.path.join(HERE, "headwright.ico"))
+    small.save(os.path.join(icons, "headwright-32.png"), optimize=True)
+    for size in (48, 64, 128, 256):
+        icon_rgba(size).save(os.path.join(icons, f"headwright-{size}.png"), optimize=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,44 @@
+# Shared set-up for run.sh, test.sh and the other scripts: installs the Debian
+# packages that are missing, then configures and builds. Sourced, not run.
+
+HEADWRIGHT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+HEADWRIGHT_BUILD=${HEADWRIGHT_BUILD:-$HEADWRIGHT_ROOT/build}
+
+# What building and running the program needs.
+HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+# What the test suite needs on top.
+HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils)
+
+# Installs whichever of the named packages are not installed yet, without
+# questions; as root directly, otherwise through sudo. Does nothing when all
+# are there.
+headwright_install() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
+            missing+=("$pkg")
+        fi
+    done
+    ((${#missing[@]})) || return 0
+
+    local as_root=()
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "setup: need root or sudo to install: ${missing[*]}" >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
+    echo "setup: installing ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures the build folder once, then builds whatever changed.
+headwright_build() {
+    if [[ ! -f $HEADWRIGHT_BUILD/CMakeCache.txt ]]; then
+        cmake -S "$HEADWRIGHT_ROOT" -B "$HEADWRIGHT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+    fi
+    cmake --build "$HEADWRIGHT_BUILD"
+}

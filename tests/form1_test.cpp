@@ -1,0 +1,381 @@
+// The main window as a user meets it: texts, geometry, tab order, the Tags and
+// Clear buttons, the keyboard, odd and long input, copying, screen readers and
+// the background. Runs on any platform plugin; a few checks only on X11.
+#include "artwork.h"
+#include "form1.h"
+#include "headblock.h"
+#include "headblockbox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using headwright::Form1;
+using headwright::HeadBlockBox;
+using headwright::TagFields;
+
+namespace {
+
+const QString StartBlock = QStringLiteral(
+    "<html>\r\n"
+    "<head>\r\n"
+    "<title>Title</title>\r\n"
+    "<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+    "<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+    "<meta name= \"Author\" content= \"Author\">\r\n"
+    "<meta name= \"Description\" content= \"Description\">\r\n"
+    "<meta name= \"Keywords\" content= \"Keywords, use comma's\">\r\n"
+    "</head>");
+
+const QString SpaceBlock = QStringLiteral(
+    "<html>\r\n"
+    "<head>\r\n"
+    "<title> </title>\r\n"
+    "<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+    "<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+    "<meta name= \"Author\" content= \" \">\r\n"
+    "<meta name= \"Description\" content= \" \">\r\n"
+    "<meta name= \"Keywords\" content= \" \">\r\n"
+    "</head>");
+
+const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
+                                "Text5", "Command1", "Command2"};
+
+bool OnX11() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString XProperty(const QWidget& w, const char* property) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(w.winId()), QLatin1String(property)});
+    xprop.waitForFinished();
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> window;
+
+    template <typename T = QWidget> T* Control(const char* name) {
+        auto* control = window->findChild<T*>(QLatin1String(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+    QLineEdit* Box(const char* name) { return Control<QLineEdit>(name); }
+    HeadBlockBox* Output() { return Control<HeadBlockBox>("Text5"); }
+    void ClickTags() { QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton); }
+    void ClickClear() { QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton); }
+
+    // What Tags should put in the output box for what the four boxes hold now.
+    QString ExpectedBlock() {
+        TagFields f;
+        f.Title = Box("Text2")->text().toStdU16String();
+        f.Author = Box("Text4")->text().toStdU16String();
+        f.Description = Box("Text3")->text().toStdU16String();
+        f.Keywords = Box("Text1")->text().toStdU16String();
+        return QString::fromStdU16String(headwright::ComposeHeadBlock(f));
+    }
+
+private slots:
+    void init() {
+        window = std::make_unique<Form1>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void controlsStartAtTheirPlacesWithTheirTexts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, const char* cls, QRect g, const char* text) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << g
+                                << QString::fromUtf8(text);
+        };
+        row("Text1", "QLineEdit", {16, 24, 145, 25}, "Keywords, use comma's");
+        row("Text2", "QLineEdit", {192, 24, 113, 25}, "Title");
+        row("Text3", "QLineEdit", {16, 80, 145, 25}, "Description");
+        row("Text4", "QLineEdit", {192, 80, 113, 25}, "Author");
+        row("Text5", "headwright::HeadBlockBox", {16, 144, 289, 65},
+            "Cut & paste tags from this box.");
+        row("Command1", "QPushButton", {40, 112, 41, 25}, "Tags");
+        row("Command2", "QPushButton", {232, 112, 41, 25}, "Clear");
+    }
+    void controlsStartAtTheirPlacesWithTheirTexts() {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QWidget* control = Control(name.toLatin1().constData());
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        QCOMPARE(control->parentWidget(), window->centralWidget());
+        QCOMPARE(control->geometry(), geometry);
+        QVERIFY(control->isVisible());
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(box->text(), text);
+            QVERIFY(!box->isReadOnly());
+            QCOMPARE(box->echoMode(), QLineEdit::Normal);
+            QCOMPARE(box->placeholderText(), QString());
+        } else if (auto* output = qobject_cast<HeadBlockBox*>(control)) {
+            QCOMPARE(output->text(), text);
+            QVERIFY(!output->isReadOnly());
+        } else {
+            QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
+        }
+    }
+
+    void clientAreaIsItsDesignSizeAndKeepsTheControlsWhenResized() {
+        QWidget* client = window->centralWidget();
+        QCOMPARE(client->size(), QSize(312, 213));
+        QCOMPARE(client->mapTo(window.get(), QPoint(0, 0)), QPoint(0, window->height() - 213));
+
+        for (const QSize size : {QSize(700, 500), QSize(150, 100), QSize(312, 300)}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            QCOMPARE(Control("Text1")->geometry(), QRect(16, 24, 145, 25));
+            QCOMPARE(Control("Text4")->geometry(), QRect(192, 80, 113, 25));
+            QCOMPARE(Control("Text5")->geometry(), QRect(16, 144, 289, 65));
+            QCOMPARE(Control("Command2")->geometry(), QRect(232, 112, 41, 25));
+        }
+    }
+
+    void captionIsExactAndTheFrameHasNoMaximizeButton() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel Headwright V 1.0a"));
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(window->minimumSize() != window->maximumSize());
+        QVERIFY(!window->windowIcon().isNull());
+        QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+        if (!OnX11()) {
+            return;
+        }
+        // What the window system itself shows.
+        QCOMPARE(XProperty(*window, "_NET_WM_NAME"),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Quorvel Headwright V 1.0a\""));
+        const QString motif = XProperty(*window, "_MOTIF_WM_HINTS");
+        const QStringList fields = motif.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+        QVERIFY2(fields.size() >= 3, qPrintable(motif));
+        bool ok = false;
+        const uint functions = fields[1].trimmed().toUInt(&ok, 16);
+        QVERIFY(ok);
+        const uint decorations = fields[2].trimmed().toUInt(&ok, 16);
+        QVERIFY(ok);
+        constexpr uint Resize = 0x02, Maximize = 0x10, MaximizeButton = 0x40;
+        QVERIFY2(!(functions & Maximize) && !(decorations & MaximizeButton), qPrintable(motif));
+        QVERIFY2(functions & Resize, qPrintable(motif));
+    }
+
+    void tabVisitsTheControlsInOrder() {
+        Box("Text1")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Control("Text1"));
+        const QString outputBefore = Output()->text();
+        for (int i = 1; i <= 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(TabOrder[i % 7]));
+        }
+        for (int i = 6; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(TabOrder[i]));
+        }
+        // Tab moved on from the output box rather than typing into it.
+        QCOMPARE(Output()->text(), outputBefore);
+    }
+
+    void tagsRightAfterStartComposesTheHints() {
+        ClickTags();
+        QCOMPARE(Output()->text(), StartBlock);
+    }
+
+    void tagsComposesWhatWasTypedAndReplacesTheOutput() {
+        struct Typing {
+            const char* box;
+            QString text;
+        };
+        const Typing typing[] = {{"Text1", QStringLiteral("fish, chips")},
+                                 {"Text2", QStringLiteral("Menu")},
+                                 {"Text3", QStringLiteral("Our \"best\" <dishes>")},
+                                 {"Text4", QStringLiteral("Ann")}};
+        for (const Typing& t : typing) {
+            QLineEdit* box = Box(t.box);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, t.text);
+            QCOMPARE(box->text(), t.text);
+        }
+        const QString expected = QStringLiteral(
+            "<html>\r\n"
+            "<head>\r\n"
+            "<title>Menu</title>\r\n"
+            "<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+            "<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+            "<meta name= \"Author\" content= \"Ann\">\r\n"
+            "<meta name= \"Description\" content= \"Our &quot;best&quot; <dishes>\">\r\n"
+            "<meta name= \"Keywords\" content= \"fish, chips\">\r\n"
+            "</head>");
+        ClickTags();
+        QCOMPARE(Output()->text(), expected);
+
+        // Whatever the user typed into the output box is replaced next time.
+        Output()->setFocus();
+        QTest::keyClicks(Output(), QStringLiteral("scribble"));
+        QVERIFY(Output()->text() != expected);
+        ClickTags();
+        QCOMPARE(Output()->text(), expected);
+        // The boxes themselves are read, not changed.
+        QCOMPARE(Box("Text3")->text(), QStringLiteral("Our \"best\" <dishes>"));
+    }
+
+    void clearSetsEveryBoxToOneSpace() {
+        ClickTags();
+        ClickClear();
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            QCOMPARE(Box(name)->text(), QStringLiteral(" "));
+        }
+        QCOMPARE(Output()->text(), QStringLiteral(" "));
+        ClickTags();
+        QCOMPARE(Output()->text(), SpaceBlock);
+    }
+
+    void enterAndEscapeComposeNothing() {
+        const QString before = Output()->text();
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            Box(name)->setFocus();
+            QTest::keyClick(Box(name), Qt::Key_Return);
+            QTest::keyClick(Box(name), Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(Box(name), Qt::Key_Escape);
+        }
+        auto* tags = Control<QPushButton>("Command1");
+        auto* clear = Control<QPushButton>("Command2");
+        QVERIFY(!tags->isDefault() && !tags->autoDefault());
+        QVERIFY(!clear->isDefault() && !clear->autoDefault());
+        QSignalSpy clicks(tags, &QPushButton::clicked);
+        tags->setFocus();
+        QTest::keyClick(tags, Qt::Key_Return);
+        QTest::keyClick(tags, Qt::Key_Escape);
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(Output()->text(), before);
+
+        // Space on a focused button is its usual keyboard click.
+        QTest::keyClick(tags, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(Output()->text(), StartBlock);
+    }
+
+    void oddAndLongInputSurvivesTheRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        const char16_t odd[] = {u'a', u'\0', u'b', 0xD800, u'c', 0xDFFF, 0xFEFF, u'"', 0x00A0};
+        QTest::newRow("NUL, lone surrogates, BOM, quote, no-break space")
+            << QString::fromUtf16(odd, std::size(odd));
+        QTest::newRow("CR LF") << QStringLiteral("first\r\nsecond");
+        QTest::newRow("non-Latin") << QStringLiteral("Ελληνικά, 日本語, \U0001F600, ключ");
+        QTest::newRow("markup") << QStringLiteral("<a href=\"x\">&amp;</a>");
+        QTest::newRow("40000 characters") << QString(40000, QLatin1Char('x'));
+        QTest::newRow("100000 characters with quotes")
+            << QStringLiteral("say \"so\" ").repeated(10000);
+    }
+    void oddAndLongInputSurvivesTheRoundTrip() {
+        QFETCH(QString, value);
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            // Pasted, as a user would bring a long value in.
+            QApplication::clipboard()->setText(value);
+            QLineEdit* box = Box(name);
+            box->setFocus();
+            box->selectAll();
+            box->paste();
+            QCOMPARE(box->text().size(), value.size());
+            QCOMPARE(box->text(), value);
+        }
+        ClickTags();
+        QCOMPARE(Output()->text(), ExpectedBlock());
+    }
+
+    void copyingTheOutputGivesTheHeadBlockExactly() {
+        const char16_t nbsp[] = {u'a', 0x00A0, u'b'};
+        Box("Text3")->setText(QString::fromUtf16(nbsp, 3));
+        ClickTags();
+        Output()->setFocus();
+        QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Output(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), ExpectedBlock());
+    }
+
+    void screenReadersHearWhatEachControlIs_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("Text1") << "Text1"
+                               << "Keywords";
+        QTest::newRow("Text2") << "Text2"
+                               << "Title";
+        QTest::newRow("Text3") << "Text3"
+                               << "Description";
+        QTest::newRow("Text4") << "Text4"
+                               << "Author";
+        QTest::newRow("Text5") << "Text5"
+                               << "Head block";
+        QTest::newRow("Command1") << "Command1"
+                                  << "Tags";
+        QTest::newRow("Command2") << "Command2"
+                                  << "Clear";
+    }
+    void screenReadersHearWhatEachControlIs() {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(Control(name.toLatin1().constData()));
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), accessibleName);
+        if (name.startsWith(QLatin1String("Text"))) {
+            QVERIFY(a->role() == QAccessible::EditableText);
+            QVERIFY(!a->text(QAccessible::Description).isEmpty());
+        } else {
+            QCOMPARE(a->role(), QAccessible::Button);
+        }
+    }
+
+    void backgroundShowsAtItsNaturalSizeFromTheTopLeft() {
+        qreal scale = 0;
+        const QImage picture(
+            headwright::artwork::BackgroundPath(window->devicePixelRatioF(), &scale));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size() / scale, QSize(540, 324));
+
+        window->resize(700, 450);
+        QTRY_COMPARE(window->size(), QSize(700, 450));
+        QWidget* client = window->centralWidget();
+        const QImage shown = client->grab().toImage();
+        const qreal dpr = shown.devicePixelRatio();
+        // Points in the gaps between the controls, and beyond the picture.
+        for (const QPoint p : {QPoint(3, 3), QPoint(170, 60), QPoint(100, 120), QPoint(300, 211),
+                               QPoint(530, 300)}) {
+            const QColor want = picture.pixelColor((QPointF(p) * scale).toPoint());
+            const QColor got = shown.pixelColor((QPointF(p) * dpr).toPoint());
+            QVERIFY2(qAbs(want.red() - got.red()) + qAbs(want.green() - got.green()) +
+                             qAbs(want.blue() - got.blue()) <=
+                         6,
+                     qPrintable(QStringLiteral("at %1,%2").arg(p.x()).arg(p.y())));
+        }
+        // Beyond the picture's edge the window is a plain dark backdrop.
+        const QColor beyond = shown.pixelColor((QPointF(650, 420) * dpr).toPoint());
+        QVERIFY(beyond.lightness() < 40);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,38 @@
+#include "clientarea.h"
+
+#include "artwork.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace headwright {
+namespace {
+
+// The picture's own darkest navy, shown where the window is larger than it.
+constexpr QColor Backdrop{8, 12, 24};
+
+} // namespace
+
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ClientArea"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+    qreal scale = 1.0;
+    const QString path = artwork::BackgroundPath(devicePixelRatioF(), &scale);
+    if (background_.isNull() || background_.devicePixelRatio() != scale) {
+        background_.load(path);
+        background_.setDevicePixelRatio(scale);
+    }
+
+    QPainter painter(this);
+    const QRect picture(0, 0, artwork::BackgroundWidth, artwork::BackgroundHeight);
+    const QRegion outside = QRegion(event->rect()).subtracted(picture);
+    for (const QRect& r : outside) {
+        painter.fillRect(r, Backdrop);
+    }
+    painter.drawPixmap(0, 0, background_);
+}
+
+} // namespace headwright

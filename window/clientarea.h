@@ -1,0 +1,29 @@
+// The window's client area: the background picture at its natural size from
+// the top-left corner, never stretched or tiled, behind fixed-position controls.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace headwright {
+
+class ClientArea : public QWidget {
+    Q_OBJECT
+
+public:
+    // The client area's size in logical pixels.
+    static constexpr QSize DesignSize{312, 213};
+
+    explicit ClientArea(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return DesignSize; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Decoded on first paint, and again only if the display's scale changes.
+    QPixmap background_;
+};
+
+} // namespace headwright

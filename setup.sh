@@ -6,8 +6,10 @@ HEADWRIGHT_BUILD=${HEADWRIGHT_BUILD:-$HEADWRIGHT_ROOT/build}
 
 # What building and running the program needs.
 HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-# What the test suite needs on top.
-HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils)
+# What the test suite needs on top: GoogleTest, an X server, and the tools
+# that check the version record, the desktop files and the Debian package.
+HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils binutils-mingw-w64-x86-64
+    desktop-file-utils appstream dpkg-dev file)
 
 # Installs whichever of the named packages are not installed yet, without
 # questions; as root directly, otherwise through sudo. Does nothing when all

@@ -1,10 +1,12 @@
 // Headwright: creates and shows the main window and runs the event loop.
 #include "form1.h"
+#include "program.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    headwright::SetProgramIdentity();
     headwright::Form1 window;
     window.show();
     return QApplication::exec();

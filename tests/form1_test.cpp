@@ -1,19 +1,28 @@
 // The main window as a user meets it: texts, geometry, tab order, the Tags and
-// Clear buttons, the keyboard, odd and long input, copying, screen readers and
-// the background. Runs on any platform plugin; a few checks only on X11.
+// Clear buttons, the menus and their messages, the keyboard, odd and long
+// input, copying, screen readers and the background. Runs on any platform
+// plugin; a few checks only on X11.
 #include "artwork.h"
 #include "form1.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "identity.h"
+#include "program.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 using headwright::Form1;
@@ -88,7 +97,94 @@ class Form1Test : public QObject {
         return QString::fromStdU16String(headwright::ComposeHeadBlock(f));
     }
 
+    // Everything a user can see of the window, to compare before and after.
+    QStringList State() {
+        QStringList state{window->windowTitle(), QString::number(window->width()),
+                          QString::number(window->height())};
+        for (const char* name : TabOrder) {
+            QWidget* c = Control(name);
+            const QRect g = c->geometry();
+            state << QStringLiteral("%1 %2,%3 %4x%5")
+                         .arg(name)
+                         .arg(g.x())
+                         .arg(g.y())
+                         .arg(g.width())
+                         .arg(g.height());
+            if (auto* box = qobject_cast<QLineEdit*>(c)) {
+                state << box->text();
+            } else if (auto* output = qobject_cast<HeadBlockBox*>(c)) {
+                state << output->text();
+            } else {
+                state << qobject_cast<QPushButton*>(c)->text();
+            }
+        }
+        return state;
+    }
+
+    QAction* Item(const char* name) {
+        auto* item = window->findChild<QAction*>(QLatin1String(name));
+        if (!item) {
+            qFatal("no menu item %s", name);
+        }
+        return item;
+    }
+
+    // Triggers `item` and, once the modal message it opens is up, hands it to
+    // `dismiss`. Should the message not close, it is closed after a few
+    // seconds, so that no test can hang on it. Returns the message's title,
+    // text and other properties as they were, or nothing if none opened.
+    struct Shown {
+        bool opened = false;
+        bool stillOpenAfterDismiss = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        int buttonCount = 0;
+        Qt::TextFormat format = Qt::AutoText;
+        bool windowModal = false;
+        QString parentTitle;
+    };
+    Shown TriggerAndDismiss(QAction* item, const std::function<void(QMessageBox*)>& dismiss) {
+        Shown shown;
+        QTimer poll;
+        int tries = 0;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                if (++tries > 500) {
+                    poll.stop();
+                }
+                return;
+            }
+            poll.stop();
+            shown.opened = true;
+            shown.title = box->windowTitle();
+            shown.text = box->text();
+            shown.icon = box->icon();
+            shown.buttons = box->standardButtons();
+            shown.buttonCount = box->buttons().size();
+            shown.format = box->textFormat();
+            shown.windowModal = box->isModal();
+            shown.parentTitle = window->windowTitle();
+            QPointer<QMessageBox> guard(box);
+            dismiss(box);
+            QTimer::singleShot(3000, box, [&shown, guard] {
+                if (guard && guard->isVisible()) {
+                    shown.stillOpenAfterDismiss = true;
+                    guard->done(0);
+                }
+            });
+        });
+        poll.start();
+        item->trigger();
+        poll.stop();
+        return shown;
+    }
+
 private slots:
+    void initTestCase() { headwright::SetProgramIdentity(); }
+
     void init() {
         window = std::make_unique<Form1>();
         window->show();
@@ -180,6 +276,116 @@ private slots:
         constexpr uint Resize = 0x02, Maximize = 0x10, MaximizeButton = 0x40;
         QVERIFY2(!(functions & Maximize) && !(decorations & MaximizeButton), qPrintable(motif));
         QVERIFY2(functions & Resize, qPrintable(motif));
+    }
+
+    void menusHoldTheirItemsWithNoShortcutsOrAccessKeys() {
+        QMenuBar* bar = window->menuBar();
+        QCOMPARE(bar->actions().size(), 2);
+        struct Expected {
+            const char* menu;
+            const char* caption;
+            QList<QPair<const char*, const char*>> items;
+        };
+        const Expected expected[] = {
+            {"mnuFile", "File", {{"mnuExit", "Exit"}}},
+            {"mnuTools", "Tools", {{"mnuAbout", "About"}, {"mnuHelp", "Help"}}},
+        };
+        for (int m = 0; m < 2; ++m) {
+            QAction* menuAction = bar->actions().at(m);
+            QMenu* menu = menuAction->menu();
+            QVERIFY(menu);
+            QCOMPARE(menu->objectName(), QLatin1String(expected[m].menu));
+            QCOMPARE(menu->title(), QLatin1String(expected[m].caption));
+            QCOMPARE(menuAction->text(), QLatin1String(expected[m].caption));
+            QVERIFY(QKeySequence::mnemonic(menuAction->text()).isEmpty());
+            const QList<QAction*> items = menu->actions();
+            QCOMPARE(items.size(), expected[m].items.size());
+            for (int i = 0; i < items.size(); ++i) {
+                QCOMPARE(items[i]->objectName(), QLatin1String(expected[m].items[i].first));
+                QCOMPARE(items[i]->text(), QLatin1String(expected[m].items[i].second));
+                QVERIFY(items[i]->shortcuts().isEmpty());
+                QVERIFY(QKeySequence::mnemonic(items[i]->text()).isEmpty());
+                QVERIFY(!items[i]->text().contains(QLatin1Char('&')));
+            }
+        }
+    }
+
+    void menuBarSitsAboveTheClientArea() {
+        QMenuBar* bar = window->menuBar();
+        QWidget* client = window->centralWidget();
+        QCOMPARE(client->size(), QSize(312, 213));
+        if (bar->isNativeMenuBar()) {
+            QCOMPARE(window->size(), QSize(312, 213));
+        } else {
+            QVERIFY(bar->isVisible());
+            QVERIFY(bar->height() > 0);
+            QCOMPARE(client->y(), bar->geometry().bottom() + 1);
+            QCOMPARE(window->size(), QSize(312, 213 + bar->height()));
+        }
+    }
+
+    void aboutAndHelpShowTheirMessages_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dismissBy");
+        const QString about =
+            QStringLiteral("Quorvel\r\nHeadwright Version 1.0 ALPHA\r\nCoded by Velloc\r\n") +
+            headwright::identity::MakerWebAddress.toString();
+        const QString help =
+            QStringLiteral("Type your desired tags in the boxes & click\r\n"
+                           "\"tags\" button. Copy and paste text from the bottom.");
+        for (const char* by : {"OK", "Enter", "Escape"}) {
+            QTest::addRow("About, dismissed by %s", by) << "mnuAbout"
+                                                        << "About Headwright" << about << by;
+            QTest::addRow("Help, dismissed by %s", by) << "mnuHelp"
+                                                       << "You need help?!?!" << help << by;
+        }
+    }
+    void aboutAndHelpShowTheirMessages() {
+        QFETCH(QString, item);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, dismissBy);
+
+        Box("Text3")->setText(QStringLiteral("edited <b>text</b>"));
+        ClickTags();
+        const QStringList before = State();
+        const Shown shown =
+            TriggerAndDismiss(Item(item.toLatin1().constData()), [&](QMessageBox* box) {
+                if (dismissBy == QLatin1String("OK")) {
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                } else if (dismissBy == QLatin1String("Enter")) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                }
+            });
+        QVERIFY2(shown.opened, "no modal message opened");
+        QVERIFY2(!shown.stillOpenAfterDismiss, "the message did not close");
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.text, text);
+        QCOMPARE(shown.icon, QMessageBox::NoIcon);
+        QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(shown.buttonCount, 1);
+        QCOMPARE(shown.format, Qt::PlainText);
+        QVERIFY(shown.windowModal);
+        QCOMPARE(shown.parentTitle, QStringLiteral("Quorvel Headwright V 1.0a"));
+        QCOMPARE(text.count(QStringLiteral("\r\n")) + 1, item == QLatin1String("mnuAbout") ? 4 : 2);
+
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(State(), before);
+    }
+
+    void identityIsSetWithoutChangingTheCaption() {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Headwright"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quorvel"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00.0002"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel Headwright V 1.0a"));
+        if (OnX11()) {
+            QCOMPARE(XProperty(*window, "_NET_WM_NAME"),
+                     QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Quorvel Headwright V 1.0a\""));
+        }
     }
 
     void tabVisitsTheControlsInOrder() {

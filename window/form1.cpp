@@ -4,17 +4,24 @@
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "identity.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <limits>
 
 namespace headwright {
 namespace {
 
-const QString Caption = QStringLiteral("Quorvel Headwright V 1.0a");
+QString Caption() {
+    return QStringLiteral("%1 %2 %3")
+        .arg(identity::Maker, identity::Product, identity::CaptionVersion);
+}
 
 // A frame with a title, system menu, minimize and close buttons, and no
 // maximize button; it stays resizable.
@@ -48,11 +55,35 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry
     return button;
 }
 
+QMenu* MakeMenu(QMenuBar* bar, const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    // Menu items have no shortcut and no access key.
+    item->setShortcuts({});
+    return item;
+}
+
+// A modal message with one OK button and no icon. The text is shown as it
+// stands, never read as markup; OK, Enter and Escape dismiss it.
+void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
 } // namespace
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(Caption);
+    setWindowTitle(Caption());
     setWindowIcon(QIcon(artwork::IconPath()));
 
     client_ = new ClientArea(this);
@@ -94,6 +125,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
+    QMenuBar* bar = menuBar();
+    mnuFile = MakeMenu(bar, "mnuFile", QStringLiteral("File"));
+    mnuExit = MakeItem(mnuFile, "mnuExit", QStringLiteral("Exit"));
+    mnuTools = MakeMenu(bar, "mnuTools", QStringLiteral("Tools"));
+    mnuAbout = MakeItem(mnuTools, "mnuAbout", QStringLiteral("About"));
+    mnuHelp = MakeItem(mnuTools, "mnuHelp", QStringLiteral("Help"));
+    connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
+    connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
+    connect(mnuHelp, &QAction::triggered, this, &Form1::mnuHelp_Click);
+
     // The client area is exactly its design size; anything above it (a menu
     // bar) makes the window taller, never the client area smaller.
     resize(sizeHint());
@@ -115,6 +156,23 @@ void Form1::Command2_Click() {
     Text3->setText(space);
     Text4->setText(space);
     Text5->setText(space);
+}
+
+void Form1::mnuExit_Click() {
+    QCoreApplication::exit(0);
+}
+
+void Form1::mnuAbout_Click() {
+    ShowMessage(this, QStringLiteral("About Headwright"),
+                QStringLiteral("%1\r\n%2 %3\r\nCoded by Velloc\r\n%4")
+                    .arg(identity::Maker, identity::Product, identity::AboutVersion,
+                         identity::MakerWebAddress));
+}
+
+void Form1::mnuHelp_Click() {
+    ShowMessage(this, QStringLiteral("You need help?!?!"),
+                QStringLiteral("Type your desired tags in the boxes & click\r\n"
+                               "\"tags\" button. Copy and paste text from the bottom."));
 }
 
 } // namespace headwright

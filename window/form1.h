@@ -1,11 +1,14 @@
 // The main window: four single-line boxes for the title, author, description
 // and keywords, the output box for the head block, and the Tags and Clear
-// buttons, all at fixed positions in a 312 x 213 client area.
+// buttons, all at fixed positions in a 312 x 213 client area, under a menu bar
+// with File (Exit) and Tools (About, Help).
 #pragma once
 
 #include <QMainWindow>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace headwright {
@@ -24,6 +27,11 @@ private:
     void Command1_Click();
     // Clear: sets all five boxes to a single space.
     void Command2_Click();
+    // Exit: ends the program at once, asking nothing.
+    void mnuExit_Click();
+    // About and Help: each shows its fixed message until dismissed.
+    void mnuAbout_Click();
+    void mnuHelp_Click();
 
     ClientArea* client_;
     QLineEdit* Text1; // Keywords
@@ -33,6 +41,11 @@ private:
     HeadBlockBox* Text5;
     QPushButton* Command1;
     QPushButton* Command2;
+    QMenu* mnuFile;
+    QAction* mnuExit;
+    QMenu* mnuTools;
+    QAction* mnuAbout;
+    QAction* mnuHelp;
 };
 
 } // namespace headwright

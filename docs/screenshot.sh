@@ -8,7 +8,7 @@ source "$(dirname "$0")/../setup.sh"
 out=$(realpath -m "${1:-$HEADWRIGHT_ROOT/docs/screenshot.png}")
 scale=${2:-1}
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" xvfb x11-utils imagemagick
-headwright_build >/dev/null
+headwright_build release >/dev/null
 
 capture() {
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$HEADWRIGHT_BUILD/app/headwright" &

@@ -1,18 +1,30 @@
 #include "artwork.h"
 
-namespace headwright::artwork {
+#include <QPixmap>
 
-QString IconPath() {
-    return QStringLiteral(":/headwright.ico");
+namespace headwright::artwork {
+namespace {
+
+constexpr qsizetype BytesPerPixel = 4;
+constexpr int IconSize = 32;
+
+} // namespace
+
+QImage Background(qreal devicePixelRatio) {
+    if (devicePixelRatio > 1.0) {
+        QImage doubled(QString::fromLatin1(Background2xFile));
+        doubled.setDevicePixelRatio(2.0);
+        return doubled;
+    }
+    // Wraps the built-in pixels; nothing is copied or decoded.
+    return {BackgroundPixels, BackgroundWidth, BackgroundHeight, BackgroundWidth * BytesPerPixel,
+            QImage::Format_RGB32};
 }
 
-QString BackgroundPath(qreal devicePixelRatio, qreal* scale) {
-    if (devicePixelRatio > 1.0) {
-        *scale = 2.0;
-        return QStringLiteral(":/background@2x.jpg");
-    }
-    *scale = 1.0;
-    return QStringLiteral(":/background.jpg");
+QIcon Icon() {
+    const QImage image(IconPixels, IconSize, IconSize, IconSize * BytesPerPixel,
+                       QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace headwright::artwork

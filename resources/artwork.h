@@ -1,7 +1,8 @@
-// Where the embedded artwork lives, and which background suits a display.
+// The window's artwork: the background picture and the program icon.
 #pragma once
 
-#include <QString>
+#include <QIcon>
+#include <QImage>
 
 namespace headwright::artwork {
 
@@ -9,12 +10,24 @@ namespace headwright::artwork {
 inline constexpr int BackgroundWidth = 540;
 inline constexpr int BackgroundHeight = 324;
 
-// The 32 x 32, 16-colour program icon.
-QString IconPath();
+// The background to draw for `devicePixelRatio`, with its own pixel ratio set:
+// the double-size picture above 100 %, so that it stays sharp, and the
+// natural one otherwise. At 100 % the picture was decoded when the program
+// was built, so nothing is decoded at start; the double-size one is decoded
+// from its JPEG when first asked for.
+QImage Background(qreal devicePixelRatio);
 
-// The background drawn for `devicePixelRatio`: the double-size picture above
-// 100 %, so that it stays sharp, and the natural one otherwise. `scale` is set
-// to the picture's own pixel ratio (1 or 2).
-QString BackgroundPath(qreal devicePixelRatio, qreal* scale);
+// The 32 x 32, 16-colour program icon, also decoded when the program was built.
+QIcon Icon();
+
+// The embedded files themselves.
+inline constexpr const char* BackgroundFile = ":/background.jpg";
+inline constexpr const char* Background2xFile = ":/background@2x.jpg";
+inline constexpr const char* IconFile = ":/headwright.ico";
+
+// Pixels decoded at build time from BackgroundFile (RGB32, 540 x 324) and
+// IconFile (ARGB32, 32 x 32).
+extern const unsigned char BackgroundPixels[];
+extern const unsigned char IconPixels[];
 
 } // namespace headwright::artwork

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -139,7 +140,7 @@ class Form1Test : public QObject {
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
-        int buttonCount = 0;
+        qsizetype buttonCount = 0;
         Qt::TextFormat format = Qt::AutoText;
         bool windowModal = false;
         QString parentTitle;
@@ -512,6 +513,41 @@ private slots:
         QCOMPARE(Output()->text(), ExpectedBlock());
     }
 
+    void hugeAndBrokenPastesIntoEveryBoxAtOnce() {
+        // 2 Mi characters a box, with NUL, lone surrogates and a CR LF among
+        // ordinary words, pasted into all four at once.
+        const char16_t odd[] = {u'\0', 0xD800, u' ', 0xDC00, u'"', u'\r', u'\n', u'<', u'&'};
+        constexpr qsizetype Size = qsizetype{2} * 1024 * 1024;
+        QString value = QStringLiteral("head block, meta ").repeated(Size / 17);
+        for (qsizetype at = 0; at + 9 < value.size(); at += 100003) {
+            value.replace(at, 9, QString::fromUtf16(odd, 9));
+        }
+        value.append(QString(Size - value.size(), QLatin1Char('x')));
+        QCOMPARE(value.size(), Size);
+        QApplication::clipboard()->setText(value);
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            Box(name)->setFocus();
+            QTest::keyClick(Box(name), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(Box(name), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Box(name)->text().size(), value.size());
+            QVERIFY(Box(name)->text() == value);
+        }
+        ClickTags();
+        QCOMPARE(Output()->text().size(), ExpectedBlock().size());
+        QVERIFY(Output()->text() == ExpectedBlock());
+
+        // The window still answers typing afterwards, in a box and in the output.
+        Box("Text2")->setFocus();
+        QTest::keyClick(Box("Text2"), Qt::Key_End);
+        QTest::keyClicks(Box("Text2"), QStringLiteral("!"));
+        QCOMPARE(Box("Text2")->text().size(), value.size() + 1);
+        QVERIFY(Box("Text2")->text().endsWith(QLatin1String("x!")));
+        Output()->setFocus();
+        QTest::keyClick(Output(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(Output(), QStringLiteral("?"));
+        QVERIFY(Output()->text().startsWith(QLatin1String("?<html>")));
+    }
+
     void copyingTheOutputGivesTheHeadBlockExactly() {
         const char16_t nbsp[] = {u'a', 0x00A0, u'b'};
         Box("Text3")->setText(QString::fromUtf16(nbsp, 3));
@@ -555,10 +591,38 @@ private slots:
         }
     }
 
+    void builtInArtworkIsTheEmbeddedFilesDecoded() {
+        using namespace headwright::artwork;
+        const QImage jpeg =
+            QImage(QString::fromLatin1(BackgroundFile)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(jpeg.size(), QSize(540, 324));
+        QVERIFY(Background(1.0) == jpeg);
+        const QImage doubled = Background(2.0);
+        QCOMPARE(doubled.size(), QSize(1080, 648));
+        QCOMPARE(doubled.devicePixelRatio(), 2.0);
+
+        const QImage ico =
+            QImage(QString::fromLatin1(IconFile)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(ico.size(), QSize(32, 32));
+        QVERIFY(Icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32) == ico);
+        // A 16-colour icon: no more than 16 colours among its opaque pixels.
+        QSet<QRgb> colours;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (qAlpha(ico.pixel(x, y)) == 255) {
+                    colours.insert(ico.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(colours.size() <= 16);
+    }
+
     void backgroundShowsAtItsNaturalSizeFromTheTopLeft() {
-        qreal scale = 0;
-        const QImage picture(
-            headwright::artwork::BackgroundPath(window->devicePixelRatioF(), &scale));
+        // The picture as decoded from its JPEG here and now.
+        const qreal scale = window->devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
+        const QImage picture(QString::fromLatin1(scale > 1.0
+                                                     ? headwright::artwork::Background2xFile
+                                                     : headwright::artwork::BackgroundFile));
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size() / scale, QSize(540, 324));
 

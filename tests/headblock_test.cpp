@@ -1,7 +1,9 @@
 // The head block composer: exact output for a table of records, and the
 // properties that hold for any record.
 #include "headblock.h"
+#include "headblock_properties.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -200,7 +202,8 @@ TagFields RandomRecord(std::mt19937& rng) {
     static constexpr char16_t Alphabet[] = {u'"',   u'\r',  u'\n',  u'<',  u'>',  u'&',
                                             u' ',   u'a',   u'Z',   u'0',  u'\0', 0xD800,
                                             0xDC00, 0xFEFF, 0x00E9, 0x65E5};
-    std::uniform_int_distribution<int> length(0, 40);
+    // Long enough to cross the composer's 32- and 64-unit scanning steps.
+    std::uniform_int_distribution<int> length(0, 150);
     std::uniform_int_distribution<int> pick(0, std::size(Alphabet) - 1);
     auto value = [&] {
         std::u16string s(length(rng), u' ');
@@ -217,28 +220,6 @@ TagFields RandomRecord(std::mt19937& rng) {
     return f;
 }
 
-std::u16string Escaped(std::u16string_view s) {
-    std::u16string out;
-    for (const char16_t c : s) {
-        if (c == u'"') {
-            out += u"&quot;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Takes `piece` off the front of `rest`, or fails.
-::testing::AssertionResult Take(std::u16string_view& rest, std::u16string_view piece) {
-    if (rest.substr(0, piece.size()) != piece) {
-        return ::testing::AssertionFailure()
-               << "expected \"" << Show(piece) << "\" at \"" << Show(rest.substr(0, 60)) << "\"";
-    }
-    rest.remove_prefix(piece.size());
-    return ::testing::AssertionSuccess();
-}
-
 TEST(ComposeHeadBlock, HoldsForAnyRecord) {
     std::mt19937 rng(20261222);
     for (int i = 0; i < 2000; ++i) {
@@ -251,26 +232,30 @@ TEST(ComposeHeadBlock, HoldsForAnyRecord) {
 
         // Nine fixed lines round the values, each value present whole, and
         // nothing after the closing head tag.
-        std::u16string_view rest = block;
-        ASSERT_TRUE(Take(rest, u"<html>\r\n<head>\r\n<title>"));
-        ASSERT_TRUE(Take(rest, f.Title));
-        ASSERT_TRUE(Take(rest, u"</title>\r\n<meta http-equiv= \"content-type\" content= "
-                               u"\"text/html; charset=iso-8859-1\">\r\n"
-                               u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-                               u"<meta name= \"Author\" content= \""));
-        ASSERT_TRUE(Take(rest, Escaped(f.Author)));
-        ASSERT_TRUE(Take(rest, u"\">\r\n<meta name= \"Description\" content= \""));
-        ASSERT_TRUE(Take(rest, Escaped(f.Description)));
-        ASSERT_TRUE(Take(rest, u"\">\r\n<meta name= \"Keywords\" content= \""));
-        ASSERT_TRUE(Take(rest, Escaped(f.Keywords)));
-        ASSERT_TRUE(Take(rest, u"\">\r\n</head>"));
-        EXPECT_TRUE(rest.empty());
+        EXPECT_EQ(testing::HeadBlockFault(f, block), "");
 
         // Every attribute value stays inside its quotes: outside the title,
         // each meta line has exactly its fixed number of double quotes.
+        const std::size_t titleStart = std::u16string_view(u"<html>\r\n<head>\r\n<title>").size();
         const std::u16string_view meta =
-            std::u16string_view(block).substr(block.find(u"</title>"), std::u16string_view::npos);
+            std::u16string_view(block).substr(titleStart + f.Title.size());
         EXPECT_EQ(std::count(meta.begin(), meta.end(), u'"'), 4 + 4 + 4 * 3);
+    }
+}
+
+TEST(ComposeHeadBlock, EscapesAQuoteAtAnyPositionOfALongValue) {
+    // Every position in and around the scanning steps, and many quotes at once.
+    for (std::size_t length : {1u, 31u, 32u, 33u, 63u, 64u, 65u, 200u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::u16string value(length, u'x');
+            value[at] = u'"';
+            const TagFields f{value, value, value, value};
+            EXPECT_EQ(testing::HeadBlockFault(f, ComposeHeadBlock(f)), "")
+                << "length " << length << ", quote at " << at;
+        }
+        const std::u16string quotes(length, u'"');
+        const TagFields f{u"", quotes, u"", quotes};
+        EXPECT_EQ(testing::HeadBlockFault(f, ComposeHeadBlock(f)), "") << "all quotes, " << length;
     }
 }
 

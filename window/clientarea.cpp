@@ -19,11 +19,9 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-    qreal scale = 1.0;
-    const QString path = artwork::BackgroundPath(devicePixelRatioF(), &scale);
+    const qreal scale = devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
     if (background_.isNull() || background_.devicePixelRatio() != scale) {
-        background_.load(path);
-        background_.setDevicePixelRatio(scale);
+        background_ = artwork::Background(scale);
     }
 
     QPainter painter(this);
@@ -32,7 +30,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     for (const QRect& r : outside) {
         painter.fillRect(r, Backdrop);
     }
-    painter.drawPixmap(0, 0, background_);
+    painter.drawImage(0, 0, background_);
 }
 
 } // namespace headwright

@@ -2,7 +2,7 @@
 // the top-left corner, never stretched or tiled, behind fixed-position controls.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 namespace headwright {
@@ -22,8 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Decoded on first paint, and again only if the display's scale changes.
-    QPixmap background_;
+    // Taken on first paint, and again only if the display's scale changes.
+    QImage background_;
 };
 
 } // namespace headwright

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QIcon>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -84,7 +83,7 @@ void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
 Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption());
-    setWindowIcon(QIcon(artwork::IconPath()));
+    setWindowIcon(artwork::Icon());
 
     client_ = new ClientArea(this);
     setCentralWidget(client_);

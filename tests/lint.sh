@@ -1,0 +1,27 @@
+#!/bin/bash
+# Lint checks over the project's own C++ sources.
+#   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
+#   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
+set -euo pipefail
+what=$1 src=$2 build=$3
+cd "$src"
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null ||
+    find headblock window resources app tests bench -name '*.cpp' -o -name '*.h')
+case $what in
+format)
+    clang-format --dry-run --Werror "${files[@]}"
+    echo "clang-format: ${#files[@]} files clean"
+    ;;
+tidy)
+    mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | grep -v '^bench/')
+    run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${units[@]/#/$src/}" >"$build/clang-tidy.log" 2>&1 || {
+        grep -E 'warning:|error:' -A3 "$build/clang-tidy.log" || cat "$build/clang-tidy.log"
+        exit 1
+    }
+    echo "clang-tidy: ${#units[@]} files clean"
+    ;;
+*)
+    echo "usage: lint.sh format|tidy SOURCE_DIR BUILD_DIR" >&2
+    exit 2
+    ;;
+esac

@@ -14,7 +14,7 @@ HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev clang-format clang-tidy)
 # What the benchmarks need on top.
-HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb)
+HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 
 # Installs whichever of the named packages are not installed yet, without
 # questions; as root directly, otherwise through sudo. Does nothing when all

@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    headwright::SetProgramIdentity();
+    headwright::SetUpProgram();
     headwright::Form1 window;
     window.show();
     return QApplication::exec();

@@ -48,6 +48,24 @@ for name in "${order[@]}"; do
         "${kb[$name]}" \
         "$(awk -v a="${kb[$name]}" -v b="${kb[qt-floor]}" 'BEGIN { print a / b }')"
 done
+# Instructions to first paint, counted by callgrind: the same for every run,
+# so this shows what Headwright adds even where the times above are noisy.
+if command -v valgrind >/dev/null; then
+    declare -A ir
+    for name in headwright qt-floor; do
+        QT_QPA_PLATFORM=xcb LD_PRELOAD=$probe valgrind --tool=callgrind \
+            --callgrind-out-file="$results/callgrind.$name" "${programs[$name]}" >/dev/null 2>&1 || true
+        ir[$name]=$(awk '/^summary:/ { print $2 }' "$results/callgrind.$name")
+    done
+    echo
+    echo "Instructions to first paint (callgrind, one run each)"
+    printf '%-12s %14s %12s\n' program instructions "x Qt floor"
+    for name in headwright qt-floor; do
+        printf '%-12s %14d %12.4f\n' "$name" "${ir[$name]}" \
+            "$(awk -v a="${ir[$name]}" -v b="${ir[qt-floor]}" 'BEGIN { print a / b }')"
+    done
+fi
+echo
 awk -v t="${ms[headwright]}" -v tf="${ms[qt-floor]}" -v m="${kb[headwright]}" -v mf="${kb[qt-floor]}" \
     'BEGIN { ok = t / tf <= 1.10 && m / mf <= 1.10
              printf "goal: Headwright at most 1.10 x the Qt floor in time and memory: %s\n", ok ? "met" : "MISSED"

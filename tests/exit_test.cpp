@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: exit_test menu|frame\n");
         return 2;
     }
-    headwright::SetProgramIdentity();
+    headwright::SetUpProgram();
     headwright::Form1 window;
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("unsaved"));

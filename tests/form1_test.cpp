@@ -184,7 +184,7 @@ class Form1Test : public QObject {
     }
 
 private slots:
-    void initTestCase() { headwright::SetProgramIdentity(); }
+    void initTestCase() { headwright::SetUpProgram(); }
 
     void init() {
         window = std::make_unique<Form1>();

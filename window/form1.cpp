@@ -5,9 +5,9 @@
 #include "headblock.h"
 #include "headblockbox.h"
 #include "identity.h"
+#include "program.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -83,15 +83,12 @@ void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
 Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption());
+    // The program's font for the whole window, menu bar included.
+    setFont(ProgramFont());
     setWindowIcon(artwork::Icon());
 
     client_ = new ClientArea(this);
     setCentralWidget(client_);
-    // Small enough that every initial text fits its box whole.
-    QFont font = client_->font();
-    font.setPixelSize(11);
-    client_->setFont(font);
-
     // Created in tab order: Text1 .. Text5, Command1, Command2.
     Text1 = MakeInputBox(client_, "Text1", {16, 24, 145, 25},
                          QStringLiteral("Keywords, use comma's"), QStringLiteral("Keywords"),

@@ -39,11 +39,13 @@ constexpr std::u16string_view AfterKeywords = u"\">\r\n"
 
 // Finding double quotes runs over every attribute value on every call, so it
 // must cost far less than copying the value: on x86 it looks at 32 code units
-// a step, and at single units only near the end of a value.
+// a step (64 where the processor has AVX2), and at single units only near the
+// end of a value.
 #if defined(__SSE2__)
 constexpr std::size_t Step = 32;
 
-// A mask with two bits for each of the 32 code units at p that is a quote.
+// Four 16-bit masks over the 32 code units at p: two bits set for each unit
+// that is a double quote.
 struct StepMasks {
     unsigned a, b, c, d;
     bool Any() const { return (a | b | c | d) != 0; }

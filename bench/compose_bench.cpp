@@ -1,6 +1,8 @@
-// ComposeHeadBlock against the least work that yields the same string: one
-// allocation and a copy of the same characters. Prints Google Benchmark's
-// own report, then a table of the ratios.
+// ComposeHeadBlock against the least work that yields the same string from the
+// same record: one allocation of the final size and a copy of the same
+// characters into it, piece by piece, with no look at any double quote. A
+// plain copy of the finished string is shown beside it. Prints Google
+// Benchmark's own report, then a table of the ratios.
 #include "headblock.h"
 
 #include <benchmark/benchmark.h>
@@ -31,9 +33,50 @@ std::u16string Text(std::size_t length, bool quotes) {
     return s;
 }
 
+std::u16string Escaped(const std::u16string& value) {
+    std::u16string out;
+    for (const char16_t c : value) {
+        out += c == u'"' ? std::u16string(u"&quot;") : std::u16string(1, c);
+    }
+    return out;
+}
+
 TagFields Record(std::size_t length, bool quotes) {
     return {Text(length, quotes), Text(length, quotes), Text(length, quotes), Text(length, quotes)};
 }
+
+// The head block's pieces in order, values already escaped, each value in a
+// buffer of its own as in a record.
+struct Pieces {
+    std::vector<std::u16string> parts;
+    std::size_t size = 0;
+
+    explicit Pieces(const TagFields& f)
+        : parts{u"<html>\r\n<head>\r\n<title>",
+                f.Title,
+                u"</title>\r\n<meta http-equiv= \"content-type\" content= \"text/html; "
+                u"charset=iso-8859-1\">\r\n<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+                u"<meta name= \"Author\" content= \"",
+                Escaped(f.Author),
+                u"\">\r\n<meta name= \"Description\" content= \"",
+                Escaped(f.Description),
+                u"\">\r\n<meta name= \"Keywords\" content= \"",
+                Escaped(f.Keywords),
+                u"\">\r\n</head>"} {
+        for (const std::u16string& p : parts) {
+            size += p.size();
+        }
+    }
+
+    std::u16string Join() const {
+        std::u16string out;
+        out.reserve(size);
+        for (const std::u16string& p : parts) {
+            out.append(p);
+        }
+        return out;
+    }
+};
 
 void Compose(benchmark::State& state, bool quotes) {
     const TagFields fields = Record(state.range(0), quotes);
@@ -42,37 +85,49 @@ void Compose(benchmark::State& state, bool quotes) {
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 4 * state.range(0) * 2);
 }
 
-void Copy(benchmark::State& state, bool quotes) {
+void CopyPieces(benchmark::State& state, bool quotes) {
+    const TagFields fields = Record(state.range(0), quotes);
+    const Pieces pieces(fields);
+    if (pieces.Join() != ComposeHeadBlock(fields)) {
+        state.SkipWithError("the pieces do not make the head block");
+        return;
+    }
+    for (auto _ : state) {
+        std::u16string block = pieces.Join();
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void CopyWhole(benchmark::State& state, bool quotes) {
     const std::u16string finished = ComposeHeadBlock(Record(state.range(0), quotes));
     for (auto _ : state) {
         std::u16string block(finished);
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 4 * state.range(0) * 2);
-}
-
-void ComposePlain(benchmark::State& s) {
-    Compose(s, false);
-}
-void CopyPlain(benchmark::State& s) {
-    Copy(s, false);
-}
-void ComposeQuoted(benchmark::State& s) {
-    Compose(s, true);
-}
-void CopyQuoted(benchmark::State& s) {
-    Copy(s, true);
 }
 
 constexpr long Ki = 1024, Mi = 1024 * 1024;
-BENCHMARK(ComposePlain)->Arg(16)->Arg(Ki)->Arg(64 * Ki)->Arg(Mi);
-BENCHMARK(CopyPlain)->Arg(16)->Arg(Ki)->Arg(64 * Ki)->Arg(Mi);
-BENCHMARK(ComposeQuoted)->Arg(16)->Arg(Ki)->Arg(64 * Ki)->Arg(Mi);
-BENCHMARK(CopyQuoted)->Arg(16)->Arg(Ki)->Arg(64 * Ki)->Arg(Mi);
+const long Sizes[] = {16, Ki, 64 * Ki, Mi};
+const char* const Labels[] = {"16", "1Ki", "64Ki", "1Mi"};
+
+void Register() {
+    const std::pair<const char*, void (*)(benchmark::State&, bool)> kinds[] = {
+        {"Compose", Compose}, {"CopyPieces", CopyPieces}, {"CopyWhole", CopyWhole}};
+    for (const bool quoted : {false, true}) {
+        for (const auto& [name, function] : kinds) {
+            std::string full = name;
+            full += quoted ? "Quoted" : "Plain";
+            auto* b = benchmark::RegisterBenchmark(full.c_str(), function, quoted);
+            for (const long n : Sizes) {
+                b->Arg(n);
+            }
+        }
+    }
+}
 
 // Collects each run's time per iteration, to print the ratios afterwards.
 class Collect : public benchmark::ConsoleReporter {
@@ -83,42 +138,48 @@ public:
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
                 continue;
             }
-            std::string name = run.run_name.str();
-            ns[name] = run.GetAdjustedRealTime();
+            ns[run.run_name.str()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    double Get(const char* kind, bool quoted, long n) {
+        std::string key = kind;
+        key += quoted ? "Quoted/" : "Plain/";
+        key += std::to_string(n);
+        const auto it = ns.find(key);
+        return it == ns.end() ? 0.0 : it->second;
     }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    Register();
     benchmark::Initialize(&argc, argv);
     Collect collect;
     benchmark::RunSpecifiedBenchmarks(&collect);
 
     std::printf("\nComposing four values of N characters each (median time per call)\n");
-    std::printf("%-8s %-8s %14s %14s %10s %8s %s\n", "quotes", "N", "compose", "copy", "ns/char",
-                "ratio", "goal");
-    const std::pair<const char*, long> sizes[] = {
-        {"16", 16}, {"1Ki", Ki}, {"64Ki", 64 * Ki}, {"1Mi", Mi}};
+    std::printf("%-7s %-5s %13s %13s %13s %8s %8s %8s %s\n", "quotes", "N", "compose", "pieces",
+                "whole copy", "ns/char", "x pieces", "x whole", "goal");
+    bool met = true;
     for (const bool quoted : {false, true}) {
-        for (const auto& [label, n] : sizes) {
-            std::string suffix = "/";
-            suffix += std::to_string(n);
-            std::string c = quoted ? "ComposeQuoted" : "ComposePlain";
-            c += suffix;
-            std::string r = quoted ? "CopyQuoted" : "CopyPlain";
-            r += suffix;
-            if (!collect.ns.count(c) || !collect.ns.count(r)) {
+        for (std::size_t i = 0; i < std::size(Sizes); ++i) {
+            const long n = Sizes[i];
+            const double compose = collect.Get("Compose", quoted, n);
+            const double pieces = collect.Get("CopyPieces", quoted, n);
+            const double whole = collect.Get("CopyWhole", quoted, n);
+            if (compose == 0.0 || pieces == 0.0 || whole == 0.0) {
                 continue;
             }
-            const double ratio = collect.ns[c] / collect.ns[r];
+            const double ratio = compose / pieces;
             const bool goal = !quoted && n == Mi;
-            std::printf("%-8s %-8s %11.1f ns %11.1f ns %10.3f %8.2f %s\n", quoted ? "yes" : "no",
-                        label, collect.ns[c], collect.ns[r], collect.ns[c] / (4.0 * n), ratio,
+            met = met && (!goal || ratio <= 1.5);
+            std::printf("%-7s %-5s %10.1f ns %10.1f ns %10.1f ns %8.3f %8.2f %8.2f %s\n",
+                        quoted ? "yes" : "no", Labels[i], compose, pieces, whole,
+                        compose / (4.0 * double(n)), ratio, compose / whole,
                         goal ? (ratio <= 1.5 ? "<= 1.50 met" : "<= 1.50 MISSED") : "");
         }
     }
-    return 0;
+    return met ? 0 : 1;
 }

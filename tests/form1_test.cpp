@@ -311,6 +311,27 @@ private slots:
         }
     }
 
+    void keyboardReachesTheMenus() {
+        QMenuBar* bar = window->menuBar();
+        if (bar->isNativeMenuBar()) {
+            QSKIP("the desktop's own menu bar handles the keyboard");
+        }
+        Box("Text3")->setFocus();
+        // Alt alone highlights the first menu, as the toolkit does for any
+        // menu bar; the arrow keys move along it and Down opens a menu.
+        QTest::keyClick(Box("Text3"), Qt::Key_Alt);
+        QTRY_COMPARE(bar->activeAction(), bar->actions().at(0));
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), bar->actions().at(1));
+        QTest::keyClick(bar, Qt::Key_Down);
+        QMenu* tools = bar->actions().at(1)->menu();
+        QTRY_VERIFY(tools->isVisible());
+        QTest::keyClick(tools, Qt::Key_Escape);
+        QTRY_VERIFY(!tools->isVisible());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QCOMPARE(Box("Text3")->text(), QStringLiteral("Description"));
+    }
+
     void menuBarSitsAboveTheClientArea() {
         QMenuBar* bar = window->menuBar();
         QWidget* client = window->centralWidget();

@@ -6,12 +6,15 @@ namespace headwright::artwork {
 namespace {
 
 constexpr qsizetype BytesPerPixel = 4;
-constexpr int IconSize = 32;
 
 } // namespace
 
+qreal BackgroundScale(qreal devicePixelRatio) {
+    return devicePixelRatio > 1.0 ? 2.0 : 1.0;
+}
+
 QImage Background(qreal devicePixelRatio) {
-    if (devicePixelRatio > 1.0) {
+    if (BackgroundScale(devicePixelRatio) > 1.0) {
         QImage doubled(QString::fromLatin1(Background2xFile));
         doubled.setDevicePixelRatio(2.0);
         return doubled;

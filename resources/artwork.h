@@ -9,10 +9,15 @@ namespace headwright::artwork {
 // The background picture's size in logical pixels, whatever the display.
 inline constexpr int BackgroundWidth = 540;
 inline constexpr int BackgroundHeight = 324;
+// The icon's width and height.
+inline constexpr int IconSize = 32;
 
-// The background to draw for `devicePixelRatio`, with its own pixel ratio set:
-// the double-size picture above 100 %, so that it stays sharp, and the
-// natural one otherwise. At 100 % the picture was decoded when the program
+// The pixel ratio of the background picture drawn for `devicePixelRatio`: 2
+// (the double-size picture) above 100 %, so that it stays sharp, 1 otherwise.
+qreal BackgroundScale(qreal devicePixelRatio);
+
+// The background to draw for `devicePixelRatio`, with its pixel ratio set to
+// BackgroundScale(devicePixelRatio). At 100 % the picture was decoded when the program
 // was built, so nothing is decoded at start; the double-size one is decoded
 // from its JPEG when first asked for.
 QImage Background(qreal devicePixelRatio);

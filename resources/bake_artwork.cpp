@@ -2,19 +2,17 @@
 // program is built, into C++ arrays of ready-to-draw pixels, so that the
 // program decodes no image and loads no image plugin when it starts.
 //   bake_artwork OUTPUT.cpp BACKGROUND.jpg ICON.ico
+#include "artwork.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTextStream>
 #include <cstdio>
 
 namespace {
 
-bool Write(QTextStream& out, const char* name, const QImage& image) {
-    if (image.isNull()) {
-        return false;
-    }
+void Write(QTextStream& out, const char* name, const QImage& image) {
     out << "alignas(64) const unsigned char " << name << "[] = {";
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
@@ -23,7 +21,6 @@ bool Write(QTextStream& out, const char* name, const QImage& image) {
         }
     }
     out << "\n};\n";
-    return true;
 }
 
 } // namespace
@@ -38,7 +35,9 @@ int main(int argc, char* argv[]) {
         QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
     const QImage icon =
         QImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_ARGB32);
-    if (background.size() != QSize(540, 324) || icon.size() != QSize(32, 32)) {
+    using namespace headwright::artwork;
+    if (background.size() != QSize(BackgroundWidth, BackgroundHeight) ||
+        icon.size() != QSize(IconSize, IconSize)) {
         std::fprintf(stderr, "bake_artwork: cannot read the artwork, or it has the wrong size\n");
         return 1;
     }

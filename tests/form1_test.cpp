@@ -640,7 +640,7 @@ private slots:
 
     void backgroundShowsAtItsNaturalSizeFromTheTopLeft() {
         // The picture as decoded from its JPEG here and now.
-        const qreal scale = window->devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
+        const qreal scale = headwright::artwork::BackgroundScale(window->devicePixelRatioF());
         const QImage picture(QString::fromLatin1(scale > 1.0
                                                      ? headwright::artwork::Background2xFile
                                                      : headwright::artwork::BackgroundFile));

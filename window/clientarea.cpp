@@ -19,9 +19,9 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-    const qreal scale = devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
-    if (background_.isNull() || background_.devicePixelRatio() != scale) {
-        background_ = artwork::Background(scale);
+    const qreal dpr = devicePixelRatioF();
+    if (background_.isNull() || background_.devicePixelRatio() != artwork::BackgroundScale(dpr)) {
+        background_ = artwork::Background(dpr);
     }
 
     QPainter painter(this);

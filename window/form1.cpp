@@ -89,6 +89,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     client_ = new ClientArea(this);
     setCentralWidget(client_);
+
     // Created in tab order: Text1 .. Text5, Command1, Command2.
     Text1 = MakeInputBox(client_, "Text1", {16, 24, 145, 25},
                          QStringLiteral("Keywords, use comma's"), QStringLiteral("Keywords"),

@@ -1,24 +1,54 @@
 # Shared set-up for run.sh, test.sh, bench.sh and docs/screenshot.sh: installs
-# the Debian packages that are missing, then configures and builds. Sourced,
-# not run.
+# the Debian packages that are missing, then configures and builds, one short
+# line per step. The full apt, CMake, compiler and test output goes to a log
+# under build/logs/; when a step fails, its name and the end of the log are
+# printed and the calling script stops with a non-zero status. Sourced, not run.
 
+set -o pipefail
 HEADWRIGHT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 HEADWRIGHT_BUILD=$HEADWRIGHT_ROOT/build
 
-# What building and running the program needs.
-HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-# What the test suite needs on top: GoogleTest, an X server, the tools that
-# check the version record, the desktop files and the Debian package, and
-# clang with its sanitizers, libFuzzer, clang-format and clang-tidy.
-HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils binutils-mingw-w64-x86-64
+# What building and running the program needs. The Wayland platform plugin is
+# there for desktops that offer no X11 display at all.
+HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland
+    fonts-dejavu-core)
+# What the test suite needs on top: GoogleTest, an X server, a headless Wayland
+# compositor with XWayland, the tools that check the version record, the
+# desktop files and the Debian package, and clang with its sanitizers,
+# libFuzzer, clang-format and clang-tidy.
+HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev clang-format clang-tidy)
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 
+# Starts the log of one script: build/logs/NAME.log, new each time.
+headwright_log_start() {
+    mkdir -p "$HEADWRIGHT_BUILD/logs"
+    HEADWRIGHT_LOG=$HEADWRIGHT_BUILD/logs/$1.log
+    : >"$HEADWRIGHT_LOG"
+    echo "$1: full output in ${HEADWRIGHT_LOG#"$HEADWRIGHT_ROOT"/}"
+}
+
+# Says that STEP failed, shows the end of the log and exits.
+headwright_fail() {
+    echo "failed: $1; the end of ${HEADWRIGHT_LOG#"$HEADWRIGHT_ROOT"/}:" >&2
+    tail -n 25 "$HEADWRIGHT_LOG" | sed 's/^/    /' >&2
+    exit 1
+}
+
+# Runs COMMAND... with its output in the log; on failure, stops with STEP.
+#   headwright_step STEP COMMAND...
+headwright_step() {
+    local step=$1
+    shift
+    printf '\n== %s: %s\n' "$step" "$*" >>"$HEADWRIGHT_LOG"
+    "$@" >>"$HEADWRIGHT_LOG" 2>&1 || headwright_fail "$step"
+}
+
 # Installs whichever of the named packages are not installed yet, without
-# questions; as root directly, otherwise through sudo. Does nothing when all
-# are there.
+# questions; as root directly, otherwise through sudo. Says nothing more than
+# a count when all are there.
 headwright_install() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -26,35 +56,86 @@ headwright_install() {
             missing+=("$pkg")
         fi
     done
-    ((${#missing[@]})) || return 0
+    if ((${#missing[@]} == 0)); then
+        echo "packages: all $# in place"
+        return 0
+    fi
 
     local as_root=()
     if ((EUID != 0)); then
         if ! command -v sudo >/dev/null; then
-            echo "setup: need root or sudo to install: ${missing[*]}" >&2
-            return 1
+            echo "failed: need root or sudo to install: ${missing[*]}" >&2
+            exit 1
         fi
         as_root=(sudo)
+        # Asks for the password, if sudo wants one, before the output goes to the log.
+        sudo -v || headwright_fail "asking sudo for root"
     fi
-    echo "setup: installing ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    echo "packages: installing ${#missing[@]} of $#: ${missing[*]}"
+    headwright_step "updating the package lists" \
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    headwright_step "installing packages" \
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures a build preset's folder once (release: build/, sanitize:
-# build-sanitize/, bench: build-bench/), then builds whatever changed.
-headwright_build() {
-    local preset=${1:-release} dir
-    case $preset in
-    release) dir=build ;;
-    *) dir=build-$preset ;;
+# The folder a build preset builds in.
+headwright_build_dir() {
+    case $1 in
+    release) echo "$HEADWRIGHT_BUILD" ;;
+    *) echo "$HEADWRIGHT_ROOT/build-$1" ;;
     esac
-    (
-        cd "$HEADWRIGHT_ROOT"
-        if [[ ! -f $dir/CMakeCache.txt ]]; then
-            cmake --preset "$preset"
+}
+
+# Shows the build tool's "[done/all]" progress on one line of a terminal,
+# and the number of steps at the end.
+headwright_progress() {
+    local line last="" tty=0
+    [[ -t 1 ]] && tty=1
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$HEADWRIGHT_LOG"
+        if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+            last=${BASH_REMATCH[2]}
+            ((tty)) && printf '\r%s: building [%s]' "$1" "${BASH_REMATCH[0]:1:-1}"
         fi
-        cmake --build --preset "$preset"
-    )
+    done
+    ((tty)) && [[ -n $last ]] && printf '\r\033[K'
+    if [[ -n $last ]]; then
+        echo "$1: built, $last steps"
+    else
+        echo "$1: up to date"
+    fi
+}
+
+# Configures a build preset's folder once, then builds whatever changed.
+#   headwright_build PRESET [TARGET]
+headwright_build() {
+    local preset=$1 target=${2:-} dir
+    dir=$(headwright_build_dir "$preset")
+    if [[ ! -f $dir/CMakeCache.txt ]]; then
+        echo "$preset: configuring"
+        headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT"
+    fi
+    local args=(--build --preset "$preset")
+    [[ -n $target ]] && args+=(--target "$target")
+    printf '\n== building %s\n' "$preset" >>"$HEADWRIGHT_LOG"
+    local status=0
+    (cd "$HEADWRIGHT_ROOT" && cmake "${args[@]}" 2>&1) | headwright_progress "$preset" || status=$?
+    ((status == 0)) || headwright_fail "building $preset"
+}
+
+# Runs a test preset's whole suite through CTest. Shows CTest's own closing
+# lines (and, on a failure, which tests failed and the end of the log).
+headwright_test() {
+    local preset=$1
+    shift
+    echo "$preset: testing"
+    printf '\n== testing %s\n' "$preset" >>"$HEADWRIGHT_LOG"
+    local out status=0
+    out=$(mktemp)
+    (cd "$HEADWRIGHT_ROOT" && ctest --preset "$preset" "$@") >"$out" 2>&1 || status=$?
+    cat "$out" >>"$HEADWRIGHT_LOG"
+    sed -n -e '/tests passed, .* failed out of/p' -e '/^The following tests FAILED/,$p' "$out"
+    rm -f "$out"
+    ((status == 0)) || headwright_fail "testing $preset"
 }

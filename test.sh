@@ -1,17 +1,16 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs the whole test suite through
-# CTest: once in the release build (with the lint checks), and once more with
+# CTest: once in the test build (with the lint checks), and once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer (with the fuzz target).
 # Exits non-zero if anything fails.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
-cd "$HEADWRIGHT_ROOT"
 
+headwright_log_start test
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
-headwright_build release
-ctest --preset release -j "$jobs"
-
+headwright_build test
 headwright_build sanitize
-ctest --preset sanitize -j "$jobs"
+headwright_test test -j "$jobs"
+headwright_test sanitize -j "$jobs"

@@ -5,9 +5,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    headwright::ChoosePlatform();
     QApplication app(argc, argv);
     headwright::SetUpProgram();
     headwright::Form1 window;
     window.show();
-    return QApplication::exec();
+    return headwright::EndProgram(QApplication::exec());
 }

@@ -7,8 +7,9 @@ source "$(dirname "$0")/../setup.sh"
 
 out=$(realpath -m "${1:-$HEADWRIGHT_ROOT/docs/screenshot.png}")
 scale=${2:-1}
+headwright_log_start screenshot
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" xvfb x11-utils imagemagick
-headwright_build release >/dev/null
+headwright_build release
 
 capture() {
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$HEADWRIGHT_BUILD/app/headwright" &

@@ -13,6 +13,7 @@
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    headwright::ChoosePlatform();
     QApplication app(argc, argv);
     const bool byMenu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
     const bool byFrame = argc > 1 && std::strcmp(argv[1], "frame") == 0;
@@ -44,5 +45,5 @@ int main(int argc, char* argv[]) {
     std::printf("%s: exit code %d%s\n", byMenu ? "Exit" : "frame close", result,
                 asked ? ", and something asked the user" : "");
     std::printf("%d passed, %d failed\n", passed ? 1 : 0, passed ? 0 : 1);
-    return passed ? 0 : 1;
+    return headwright::EndProgram(passed ? 0 : 1);
 }

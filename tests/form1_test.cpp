@@ -57,6 +57,17 @@ const QString SpaceBlock = QStringLiteral(
 const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
                                 "Text5", "Command1", "Command2"};
 
+// The headless compositor of the Wayland lanes has no seat: no keyboard focus
+// for the window to win, and no clipboard to paste from.
+bool HasSeat() {
+    return qEnvironmentVariableIsEmpty("HEADWRIGHT_TEST_NO_SEAT");
+}
+
+#define SKIP_WITHOUT_CLIPBOARD()                                                                   \
+    if (!HasSeat()) {                                                                              \
+        QSKIP("the compositor has no seat, so there is no clipboard");                             \
+    }
+
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -189,6 +200,11 @@ private slots:
     void init() {
         window = std::make_unique<Form1>();
         window->show();
+        if (!HasSeat()) {
+            // Nothing can give the window the keyboard, so the test does.
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QApplication::setActiveWindow(window.get());
+        }
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -519,6 +535,7 @@ private slots:
             << QStringLiteral("say \"so\" ").repeated(10000);
     }
     void oddAndLongInputSurvivesTheRoundTrip() {
+        SKIP_WITHOUT_CLIPBOARD();
         QFETCH(QString, value);
         for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
             // Pasted, as a user would bring a long value in.
@@ -535,6 +552,7 @@ private slots:
     }
 
     void hugeAndBrokenPastesIntoEveryBoxAtOnce() {
+        SKIP_WITHOUT_CLIPBOARD();
         // 2 Mi characters a box, with NUL, lone surrogates and a CR LF among
         // ordinary words, pasted into all four at once.
         const char16_t odd[] = {u'\0', 0xD800, u' ', 0xDC00, u'"', u'\r', u'\n', u'<', u'&'};
@@ -569,7 +587,31 @@ private slots:
         QVERIFY(Output()->text().startsWith(QLatin1String("?<html>")));
     }
 
+    void everyLineBreakInTheOutputReadsAndCopiesAsCrLf() {
+        SKIP_WITHOUT_CLIPBOARD();
+        // Enter starts a new paragraph, Shift+Enter a new line within one; the
+        // box keeps the two differently, and both must come out as CR LF.
+        Output()->setFocus();
+        QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Output(), QStringLiteral("one"));
+        QTest::keyClick(Output(), Qt::Key_Return);
+        QTest::keyClicks(Output(), QStringLiteral("two"));
+        QTest::keyClick(Output(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(Output(), QStringLiteral("three"));
+        QTest::keyClick(Output(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        QTest::keyClicks(Output(), QStringLiteral("four"));
+        const QString expected = QStringLiteral("one\r\ntwo\r\nthree\r\nfour");
+        QCOMPARE(Output()->text(), expected);
+        QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Output(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+        QTest::keyClick(Output(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+        QCOMPARE(Output()->text(), QString());
+    }
+
     void copyingTheOutputGivesTheHeadBlockExactly() {
+        SKIP_WITHOUT_CLIPBOARD();
         const char16_t nbsp[] = {u'a', 0x00A0, u'b'};
         Box("Text3")->setText(QString::fromUtf16(nbsp, 3));
         ClickTags();
@@ -582,31 +624,47 @@ private slots:
     void screenReadersHearWhatEachControlIs_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<QString>("descriptionHas");
         QTest::newRow("Text1") << "Text1"
-                               << "Keywords";
+                               << "Keywords"
+                               << "keywords";
         QTest::newRow("Text2") << "Text2"
-                               << "Title";
+                               << "Title"
+                               << "title";
         QTest::newRow("Text3") << "Text3"
-                               << "Description";
+                               << "Description"
+                               << "description";
         QTest::newRow("Text4") << "Text4"
-                               << "Author";
+                               << "Author"
+                               << "author";
         QTest::newRow("Text5") << "Text5"
-                               << "Head block";
+                               << "Head block"
+                               << "head block";
         QTest::newRow("Command1") << "Command1"
-                                  << "Tags";
+                                  << "Tags"
+                                  << "head block";
         QTest::newRow("Command2") << "Command2"
-                                  << "Clear";
+                                  << "Clear"
+                                  << "single space";
     }
     void screenReadersHearWhatEachControlIs() {
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
-        QAccessibleInterface* a =
-            QAccessible::queryAccessibleInterface(Control(name.toLatin1().constData()));
+        QFETCH(QString, descriptionHas);
+        QWidget* control = Control(name.toLatin1().constData());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), accessibleName);
+        const QString description = a->text(QAccessible::Description);
+        QVERIFY2(description.contains(descriptionHas, Qt::CaseInsensitive),
+                 qPrintable(description));
+        // Heard, not seen: no tooltip or status text carries it.
+        QVERIFY(control->toolTip().isEmpty());
+        QVERIFY(control->statusTip().isEmpty());
         if (name.startsWith(QLatin1String("Text"))) {
             QVERIFY(a->role() == QAccessible::EditableText);
-            QVERIFY(!a->text(QAccessible::Description).isEmpty());
+            QVERIFY(a->state().editable);
+            QCOMPARE(bool(a->state().multiLine), name == QLatin1String("Text5"));
         } else {
             QCOMPARE(a->role(), QAccessible::Button);
         }
@@ -668,5 +726,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(Form1Test)
+int main(int argc, char* argv[]) {
+    // The program's own choice of platform, as it makes it when it starts.
+    headwright::ChoosePlatform();
+    QApplication app(argc, argv);
+    Form1Test test;
+    return headwright::EndProgram(QTest::qExec(&test, argc, argv));
+}
+
 #include "form1_test.moc"

@@ -61,6 +61,9 @@ depends=$(field Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
     check "Depends names $lib" bash -c "grep -q '\\b$lib\\b' <<<'$depends'"
 done
+# The program prefers X11 (XWayland on a Wayland desktop); Wayland's own
+# plugin serves desktops without an X display.
+check "Recommends qt6-wayland" bash -c "grep -q '\bqt6-wayland\b' <<<'$(field Recommends)'"
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$dir/contents"
 for f in "${files[@]}"; do check "packs usr/$f" grep -qx "usr/$f" "$dir/contents"; done
 check "packs nothing but the program and its desktop files" bash -c \

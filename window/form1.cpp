@@ -44,10 +44,12 @@ QLineEdit* MakeInputBox(QWidget* parent, const char* name, const QRect& geometry
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry,
-                        const QString& caption) {
+                        const QString& caption, const QString& accessibleDescription) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
+    // Heard by screen readers only; nothing of it shows on screen.
+    button->setAccessibleDescription(accessibleDescription);
     // Neither button is a default button: Enter and Escape trigger neither.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -109,8 +111,11 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     Text5->setAccessibleName(QStringLiteral("Head block"));
     Text5->setAccessibleDescription(QStringLiteral("The composed head block, to copy into a page"));
 
-    Command1 = MakeButton(client_, "Command1", {40, 112, 41, 25}, QStringLiteral("Tags"));
-    Command2 = MakeButton(client_, "Command2", {232, 112, 41, 25}, QStringLiteral("Clear"));
+    Command1 = MakeButton(
+        client_, "Command1", {40, 112, 41, 25}, QStringLiteral("Tags"),
+        QStringLiteral("Composes the head block from the four boxes into the box at the bottom"));
+    Command2 = MakeButton(client_, "Command2", {232, 112, 41, 25}, QStringLiteral("Clear"),
+                          QStringLiteral("Sets all five boxes to a single space"));
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);

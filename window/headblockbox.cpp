@@ -7,9 +7,11 @@
 namespace headwright {
 namespace {
 
-// The document keeps each line break as a paragraph separator.
+// The document keeps a line break as a paragraph separator, or, where the
+// user typed Shift+Enter, as a line separator. Both read and copy as CR LF.
 QString WithCrLf(QString text) {
-    return text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    const QString crLf = QStringLiteral("\r\n");
+    return text.replace(QChar::ParagraphSeparator, crLf).replace(QChar::LineSeparator, crLf);
 }
 
 } // namespace

@@ -3,8 +3,26 @@
 #include "identity.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 namespace headwright {
+
+void ChoosePlatform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return;
+    }
+    // The toolkit tries them in this order and takes the first that starts.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+int EndProgram(int code) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
 
 QFont ProgramFont() {
     QFont font = QApplication::font();

@@ -6,6 +6,20 @@
 
 namespace headwright {
 
+// Chooses the toolkit's platform before the application object exists: the
+// X11 one wherever an X display is there, which on a Wayland desktop is its
+// XWayland server, and the native Wayland one only where there is none. On
+// X11 the window system honours the frame's missing maximize button and shows
+// the caption whole; the toolkit's own Wayland frame does neither. A platform
+// that the user chose (QT_QPA_PLATFORM) always wins.
+void ChoosePlatform();
+
+// Ends the program with `code` once the event loop has returned: returns
+// `code` for main() to return, except on native Wayland, where the toolkit's
+// teardown can wait forever for its event thread, so that the process never
+// ends; there it ends the process at once (there is nothing to save).
+int EndProgram(int code);
+
 // The font of the whole program: the toolkit's own face, small enough that
 // every initial text fits its box whole.
 QFont ProgramFont();

@@ -19,6 +19,11 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev clang-format clang-tidy)
+# What the Windows program, its installer and its tests need: MinGW-w64,
+# ImageMagick (which turns the background into a bitmap), wixl for the
+# installer, and Wine to run it all.
+HEADWRIGHT_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    imagemagick wixl wine wine64 fonts-wine xvfb)
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 

@@ -1,16 +1,18 @@
 // The window's artwork: the background picture and the program icon.
 #pragma once
 
+#include "artwork_ids.h"
+
 #include <QIcon>
 #include <QImage>
 
 namespace headwright::artwork {
 
 // The background picture's size in logical pixels, whatever the display.
-inline constexpr int BackgroundWidth = 540;
-inline constexpr int BackgroundHeight = 324;
+inline constexpr int BackgroundWidth = HEADWRIGHT_BACKGROUND_WIDTH;
+inline constexpr int BackgroundHeight = HEADWRIGHT_BACKGROUND_HEIGHT;
 // The icon's width and height.
-inline constexpr int IconSize = 32;
+inline constexpr int IconSize = HEADWRIGHT_ICON_SIZE;
 
 // The pixel ratio of the background picture drawn for `devicePixelRatio`: 2
 // (the double-size picture) above 100 %, so that it stays sharp, 1 otherwise.

@@ -3,6 +3,7 @@
 // input, copying, screen readers and the background. Runs on any platform
 // plugin; a few checks only on X11.
 #include "artwork.h"
+#include "expected.h"
 #include "form1.h"
 #include "headblock.h"
 #include "headblockbox.h"
@@ -32,27 +33,13 @@ using headwright::TagFields;
 
 namespace {
 
-const QString StartBlock = QStringLiteral(
-    "<html>\r\n"
-    "<head>\r\n"
-    "<title>Title</title>\r\n"
-    "<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-    "<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-    "<meta name= \"Author\" content= \"Author\">\r\n"
-    "<meta name= \"Description\" content= \"Description\">\r\n"
-    "<meta name= \"Keywords\" content= \"Keywords, use comma's\">\r\n"
-    "</head>");
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-const QString SpaceBlock = QStringLiteral(
-    "<html>\r\n"
-    "<head>\r\n"
-    "<title> </title>\r\n"
-    "<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-    "<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-    "<meta name= \"Author\" content= \" \">\r\n"
-    "<meta name= \"Description\" content= \" \">\r\n"
-    "<meta name= \"Keywords\" content= \" \">\r\n"
-    "</head>");
+const QString StartBlock = Q(headwright::expected::StartBlock);
+const QString SpaceBlock = Q(headwright::expected::SpaceBlock);
+const QString Caption = Q(headwright::expected::Caption);
 
 const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
                                 "Text5", "Command1", "Command2"};
@@ -215,18 +202,14 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
-        auto row = [](const char* name, const char* cls, QRect g, const char* text) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << g
-                                << QString::fromUtf8(text);
-        };
-        row("Text1", "QLineEdit", {16, 24, 145, 25}, "Keywords, use comma's");
-        row("Text2", "QLineEdit", {192, 24, 113, 25}, "Title");
-        row("Text3", "QLineEdit", {16, 80, 145, 25}, "Description");
-        row("Text4", "QLineEdit", {192, 80, 113, 25}, "Author");
-        row("Text5", "headwright::HeadBlockBox", {16, 144, 289, 65},
-            "Cut & paste tags from this box.");
-        row("Command1", "QPushButton", {40, 112, 41, 25}, "Tags");
-        row("Command2", "QPushButton", {232, 112, 41, 25}, "Clear");
+        for (const auto& c : headwright::expected::Controls) {
+            const char* cls = c.kind == headwright::expected::Kind::SingleLine ? "QLineEdit"
+                              : c.kind == headwright::expected::Kind::MultiLine
+                                  ? "headwright::HeadBlockBox"
+                                  : "QPushButton";
+            QTest::newRow(c.name) << QString::fromLatin1(c.name) << QString::fromLatin1(cls)
+                                  << QRect(c.left, c.top, c.width, c.height) << Q(c.text);
+        }
     }
     void controlsStartAtTheirPlacesWithTheirTexts() {
         QFETCH(QString, name);
@@ -267,7 +250,7 @@ private slots:
     }
 
     void captionIsExactAndTheFrameHasNoMaximizeButton() {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel Headwright V 1.0a"));
+        QCOMPARE(window->windowTitle(), Caption);
         const Qt::WindowFlags flags = window->windowFlags();
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -281,7 +264,7 @@ private slots:
         }
         // What the window system itself shows.
         QCOMPARE(XProperty(*window, "_NET_WM_NAME"),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Quorvel Headwright V 1.0a\""));
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(Caption));
         const QString motif = XProperty(*window, "_MOTIF_WM_HINTS");
         const QStringList fields = motif.section(QLatin1Char('='), 1).split(QLatin1Char(','));
         QVERIFY2(fields.size() >= 3, qPrintable(motif));
@@ -298,28 +281,20 @@ private slots:
     void menusHoldTheirItemsWithNoShortcutsOrAccessKeys() {
         QMenuBar* bar = window->menuBar();
         QCOMPARE(bar->actions().size(), 2);
-        struct Expected {
-            const char* menu;
-            const char* caption;
-            QList<QPair<const char*, const char*>> items;
-        };
-        const Expected expected[] = {
-            {"mnuFile", "File", {{"mnuExit", "Exit"}}},
-            {"mnuTools", "Tools", {{"mnuAbout", "About"}, {"mnuHelp", "Help"}}},
-        };
         for (int m = 0; m < 2; ++m) {
             QAction* menuAction = bar->actions().at(m);
             QMenu* menu = menuAction->menu();
             QVERIFY(menu);
-            QCOMPARE(menu->objectName(), QLatin1String(expected[m].menu));
-            QCOMPARE(menu->title(), QLatin1String(expected[m].caption));
-            QCOMPARE(menuAction->text(), QLatin1String(expected[m].caption));
+            const auto& expected = headwright::expected::Menus[m];
+            QCOMPARE(menu->objectName(), QLatin1String(expected.name));
+            QCOMPARE(menu->title(), Q(expected.caption));
+            QCOMPARE(menuAction->text(), Q(expected.caption));
             QVERIFY(QKeySequence::mnemonic(menuAction->text()).isEmpty());
             const QList<QAction*> items = menu->actions();
-            QCOMPARE(items.size(), expected[m].items.size());
+            QCOMPARE(items.size(), expected.items[1].name[0] ? 2 : 1);
             for (int i = 0; i < items.size(); ++i) {
-                QCOMPARE(items[i]->objectName(), QLatin1String(expected[m].items[i].first));
-                QCOMPARE(items[i]->text(), QLatin1String(expected[m].items[i].second));
+                QCOMPARE(items[i]->objectName(), QLatin1String(expected.items[i].name));
+                QCOMPARE(items[i]->text(), Q(expected.items[i].caption));
                 QVERIFY(items[i]->shortcuts().isEmpty());
                 QVERIFY(QKeySequence::mnemonic(items[i]->text()).isEmpty());
                 QVERIFY(!items[i]->text().contains(QLatin1Char('&')));
@@ -367,17 +342,13 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("dismissBy");
-        const QString about =
-            QStringLiteral("Quorvel\r\nHeadwright Version 1.0 ALPHA\r\nCoded by Velloc\r\n") +
-            headwright::identity::MakerWebAddress.toString();
-        const QString help =
-            QStringLiteral("Type your desired tags in the boxes & click\r\n"
-                           "\"tags\" button. Copy and paste text from the bottom.");
+        const QString about = Q(headwright::expected::AboutText());
+        const QString help = Q(headwright::expected::HelpText);
         for (const char* by : {"OK", "Enter", "Escape"}) {
-            QTest::addRow("About, dismissed by %s", by) << "mnuAbout"
-                                                        << "About Headwright" << about << by;
-            QTest::addRow("Help, dismissed by %s", by) << "mnuHelp"
-                                                       << "You need help?!?!" << help << by;
+            QTest::addRow("About, dismissed by %s", by)
+                << "mnuAbout" << Q(headwright::expected::AboutTitle) << about << by;
+            QTest::addRow("Help, dismissed by %s", by)
+                << "mnuHelp" << Q(headwright::expected::HelpTitle) << help << by;
         }
     }
     void aboutAndHelpShowTheirMessages() {
@@ -408,7 +379,7 @@ private slots:
         QCOMPARE(shown.buttonCount, 1);
         QCOMPARE(shown.format, Qt::PlainText);
         QVERIFY(shown.windowModal);
-        QCOMPARE(shown.parentTitle, QStringLiteral("Quorvel Headwright V 1.0a"));
+        QCOMPARE(shown.parentTitle, Caption);
         QCOMPARE(text.count(QStringLiteral("\r\n")) + 1, item == QLatin1String("mnuAbout") ? 4 : 2);
 
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -419,10 +390,10 @@ private slots:
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Headwright"));
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quorvel"));
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00.0002"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quorvel Headwright V 1.0a"));
+        QCOMPARE(window->windowTitle(), Caption);
         if (OnX11()) {
             QCOMPARE(XProperty(*window, "_NET_WM_NAME"),
-                     QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Quorvel Headwright V 1.0a\""));
+                     QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(Caption));
         }
     }
 

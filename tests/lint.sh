@@ -13,7 +13,8 @@ format)
     echo "clang-format: ${#files[@]} files clean"
     ;;
 tidy)
-    mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | grep -v '^bench/')
+    # The Windows sources are held to the Windows build's own warnings.
+    mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | grep -v -e '^bench/' -e 'win32')
     run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${units[@]/#/$src/}" >"$build/clang-tidy.log" 2>&1 || {
         grep -E 'warning:|error:' -A3 "$build/clang-tidy.log" || cat "$build/clang-tidy.log"
         exit 1

@@ -8,6 +8,10 @@
 
 namespace headwright {
 
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void ChoosePlatform() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         return;
@@ -31,12 +35,12 @@ QFont ProgramFont() {
 }
 
 void SetUpProgram() {
-    QCoreApplication::setApplicationName(identity::Product.toString());
-    QCoreApplication::setOrganizationName(identity::Maker.toString());
-    QCoreApplication::setApplicationVersion(identity::RecordVersion.toString());
+    QCoreApplication::setApplicationName(Text(identity::Product));
+    QCoreApplication::setOrganizationName(Text(identity::Maker));
+    QCoreApplication::setApplicationVersion(Text(identity::RecordVersion));
     // Matches the installed desktop entry, so that the desktop shows our icon
     // and name for the running window.
-    QGuiApplication::setDesktopFileName(identity::AppId.toString());
+    QGuiApplication::setDesktopFileName(Text(identity::AppId));
     QApplication::setFont(ProgramFont());
 }
 

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <string_view>
 
 namespace headwright {
+
+// One of the design's texts as the toolkit's string.
+QString Text(std::u16string_view text);
 
 // Chooses the toolkit's platform before the application object exists: the
 // X11 one wherever an X display is there, which on a Wayland desktop is its

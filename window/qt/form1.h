@@ -1,14 +1,14 @@
 // The main window: four single-line boxes for the title, author, description
 // and keywords, the output box for the head block, and the Tags and Clear
 // buttons, all at fixed positions in a 312 x 213 client area, under a menu bar
-// with File (Exit) and Tools (About, Help).
+// with File (Exit) and Tools (About, Help). Built from the shared design.
 #pragma once
+
+#include "form.h"
 
 #include <QMainWindow>
 
-class QAction;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace headwright {
@@ -32,6 +32,8 @@ private:
     // About and Help: each shows its fixed message until dismissed.
     void mnuAbout_Click();
     void mnuHelp_Click();
+    // Runs the handler of a menu item's command.
+    void Run(form::Command command);
 
     ClientArea* client_;
     QLineEdit* Text1; // Keywords
@@ -41,11 +43,6 @@ private:
     HeadBlockBox* Text5;
     QPushButton* Command1;
     QPushButton* Command2;
-    QMenu* mnuFile;
-    QAction* mnuExit;
-    QMenu* mnuTools;
-    QAction* mnuAbout;
-    QAction* mnuHelp;
 };
 
 } // namespace headwright

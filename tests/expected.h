@@ -1,0 +1,86 @@
+// What the window must show and compose, written out in full from the
+// program's description, for the tests of every front end to compare with.
+// Toolkit-free: UTF-16 texts and plain numbers.
+#pragma once
+
+#include "identity.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace headwright::expected {
+
+// The head block that Tags composes right after start, from the initial texts.
+inline constexpr std::u16string_view StartBlock =
+    u"<html>\r\n"
+    u"<head>\r\n"
+    u"<title>Title</title>\r\n"
+    u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+    u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+    u"<meta name= \"Author\" content= \"Author\">\r\n"
+    u"<meta name= \"Description\" content= \"Description\">\r\n"
+    u"<meta name= \"Keywords\" content= \"Keywords, use comma's\">\r\n"
+    u"</head>";
+
+// The head block that Tags composes after Clear: every value one space.
+inline constexpr std::u16string_view SpaceBlock =
+    u"<html>\r\n"
+    u"<head>\r\n"
+    u"<title> </title>\r\n"
+    u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+    u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+    u"<meta name= \"Author\" content= \" \">\r\n"
+    u"<meta name= \"Description\" content= \" \">\r\n"
+    u"<meta name= \"Keywords\" content= \" \">\r\n"
+    u"</head>";
+
+inline constexpr std::u16string_view Caption = u"Quorvel Headwright V 1.0a";
+inline constexpr int ClientWidth = 312, ClientHeight = 213; // pixels at 96 dots per inch
+
+enum class Kind { SingleLine, MultiLine, Button };
+
+struct Control {
+    const char* name;
+    Kind kind;
+    int left, top, width, height; // pixels at 96 dots per inch
+    std::u16string_view text;
+    std::u16string_view accessibleName;
+};
+
+// In tab order.
+inline constexpr std::array<Control, 7> Controls{{
+    {"Text1", Kind::SingleLine, 16, 24, 145, 25, u"Keywords, use comma's", u"Keywords"},
+    {"Text2", Kind::SingleLine, 192, 24, 113, 25, u"Title", u"Title"},
+    {"Text3", Kind::SingleLine, 16, 80, 145, 25, u"Description", u"Description"},
+    {"Text4", Kind::SingleLine, 192, 80, 113, 25, u"Author", u"Author"},
+    {"Text5", Kind::MultiLine, 16, 144, 289, 65, u"Cut & paste tags from this box.", u"Head block"},
+    {"Command1", Kind::Button, 40, 112, 41, 25, u"Tags", u"Tags"},
+    {"Command2", Kind::Button, 232, 112, 41, 25, u"Clear", u"Clear"},
+}};
+
+struct MenuItem {
+    const char* name;
+    std::u16string_view caption;
+};
+struct Menu {
+    const char* name;
+    std::u16string_view caption;
+    std::array<MenuItem, 2> items; // an empty name ends the list
+};
+inline constexpr std::array<Menu, 2> Menus{{
+    {"mnuFile", u"File", {{{"mnuExit", u"Exit"}, {"", u""}}}},
+    {"mnuTools", u"Tools", {{{"mnuAbout", u"About"}, {"mnuHelp", u"Help"}}}},
+}};
+
+inline constexpr std::u16string_view AboutTitle = u"About Headwright";
+inline std::u16string AboutText() {
+    return std::u16string(u"Quorvel\r\nHeadwright Version 1.0 ALPHA\r\nCoded by Velloc\r\n") +
+           std::u16string(identity::MakerWebAddress);
+}
+inline constexpr std::u16string_view HelpTitle = u"You need help?!?!";
+inline constexpr std::u16string_view HelpText =
+    u"Type your desired tags in the boxes & click\r\n"
+    u"\"tags\" button. Copy and paste text from the bottom.";
+
+} // namespace headwright::expected

@@ -1,0 +1,741 @@
+// The Windows program as a user and an automation tool meet it: starts the
+// real headwright.exe and drives it only from outside, through window
+// messages and synthesized input, checking its caption, frame, controls,
+// tab order, commands, menus, messages, long input, screen-reader names,
+// ending and version record. Prints "N passed, N failed".
+//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL
+#include "expected.h"
+#include "headblock.h"
+
+#include <cstdio>
+#include <functional>
+#include <initguid.h> // defines the accessibility GUIDs here, not from a library
+#include <oleacc.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using namespace headwright;
+
+int passed = 0, failed = 0;
+std::wstring exePath, hookPath;
+int dpi = 96;
+
+std::string Narrow(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text.substr(0, 120)) {
+        out += c == u'\r'   ? std::string("\\r")
+               : c == u'\n' ? std::string("\\n")
+               : c < 128    ? std::string(1, static_cast<char>(c))
+                            : std::string("?");
+    }
+    return text.size() > 120 ? out + "..." : out;
+}
+
+void Check(bool ok, const std::string& what) {
+    if (ok) {
+        ++passed;
+    } else {
+        ++failed;
+        std::printf("FAIL: %s\n", what.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void CheckText(std::u16string_view got, std::u16string_view want, const std::string& what) {
+    Check(got == want, what + ": got \"" + Narrow(got) + "\" (" + std::to_string(got.size()) +
+                           "), want \"" + Narrow(want) + "\" (" + std::to_string(want.size()) +
+                           ")");
+}
+
+// Runs messages for `ms` milliseconds, or until `done` holds.
+bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000) {
+    const DWORD until = GetTickCount() + ms;
+    while (!done()) {
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) {
+            return false;
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+int Scaled(int pixels) {
+    return MulDiv(pixels, dpi, 96);
+}
+
+std::u16string TextOf(HWND hwnd) {
+    const auto length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    const auto copied = SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                                     reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+void SetText(HWND hwnd, std::u16string_view text) {
+    const std::u16string copy(text);
+    SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+}
+
+std::u16string ClassOf(HWND hwnd) {
+    wchar_t name[128] = {};
+    GetClassNameW(hwnd, name, 128);
+    std::u16string out(reinterpret_cast<const char16_t*>(name));
+    for (char16_t& c : out) {
+        c = c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
+    }
+    return out;
+}
+
+// The program under test.
+struct Program {
+    PROCESS_INFORMATION process{};
+    HWND form = nullptr;
+    std::vector<HWND> controls; // visible children, in z-order (tab order)
+
+    bool Start() {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        std::wstring command = L"\"" + exePath + L"\"";
+        if (!CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process)) {
+            return false;
+        }
+        WaitForInputIdle(process.hProcess, 20000);
+        WaitFor(
+            [&] {
+                EnumThreadWindows(
+                    process.dwThreadId,
+                    [](HWND hwnd, LPARAM self) {
+                        if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
+                            *reinterpret_cast<HWND*>(self) = hwnd;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&form));
+                return form != nullptr;
+            },
+            20000);
+        if (!form) {
+            return false;
+        }
+        FindControls();
+        SetForegroundWindow(form);
+        return controls.size() == expected::Controls.size();
+    }
+    void FindControls() {
+        controls.clear();
+        for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (IsWindowVisible(child)) {
+                controls.push_back(child);
+            }
+        }
+    }
+    HWND Control(const char* name) {
+        FindControls(); // the output box may have been replaced
+        for (std::size_t i = 0; i < expected::Controls.size() && i < controls.size(); ++i) {
+            if (std::string(expected::Controls[i].name) == name) {
+                return controls[i];
+            }
+        }
+        return nullptr;
+    }
+    HWND Focus() {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(process.dwThreadId, &info);
+        return info.hwndFocus;
+    }
+    bool Running() { return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; }
+    void Kill() {
+        if (process.hProcess) {
+            if (Running()) {
+                TerminateProcess(process.hProcess, 1);
+            }
+            WaitForSingleObject(process.hProcess, 5000);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+            process = {};
+        }
+    }
+    ~Program() { Kill(); }
+};
+
+void Key(WORD key, bool shift = false, bool control = false) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD k, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
+    };
+    if (shift) {
+        add(VK_SHIFT, false);
+    }
+    if (control) {
+        add(VK_CONTROL, false);
+    }
+    add(key, false);
+    add(key, true);
+    if (control) {
+        add(VK_CONTROL, true);
+    }
+    if (shift) {
+        add(VK_SHIFT, true);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(50);
+}
+
+void Type(std::u16string_view text) {
+    for (char16_t c : text) {
+        INPUT in[2]{};
+        for (int i = 0; i < 2; ++i) {
+            in[i].type = INPUT_KEYBOARD;
+            in[i].ki.wScan = c;
+            in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, in, sizeof(INPUT));
+    }
+    Sleep(100);
+}
+
+void Click(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(100);
+}
+
+// Clicks a button and waits until the output box holds `want`.
+bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view want,
+                           DWORD ms = 10000) {
+    Click(p.Control(button));
+    return WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, ms);
+}
+
+std::u16string Compose(Program& p) {
+    TagFields fields;
+    fields.Title = TextOf(p.Control("Text2"));
+    fields.Author = TextOf(p.Control("Text4"));
+    fields.Description = TextOf(p.Control("Text3"));
+    fields.Keywords = TextOf(p.Control("Text1"));
+    return ComposeHeadBlock(fields);
+}
+
+void PutOnClipboard(std::u16string_view text) {
+    while (!OpenClipboard(nullptr)) {
+        Sleep(10);
+    }
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    auto* data = static_cast<char16_t*>(GlobalLock(memory));
+    text.copy(data, text.size());
+    data[text.size()] = u'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+std::u16string AccessibleName(HWND hwnd) {
+    IAccessible* object = nullptr;
+    std::u16string name;
+    HRESULT hr = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                            reinterpret_cast<void**>(&object));
+    if (SUCCEEDED(hr)) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        hr = object->get_accName(self, &text);
+        if (SUCCEEDED(hr) && text) {
+            name = reinterpret_cast<const char16_t*>(text);
+            SysFreeString(text);
+        }
+        object->Release();
+    }
+    return name;
+}
+
+// Everything a user can see of the window, to compare before and after.
+std::vector<std::u16string> State(Program& p) {
+    std::vector<std::u16string> state;
+    p.FindControls();
+    for (HWND c : p.controls) {
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+        state.push_back(TextOf(c));
+        state.push_back(std::u16string(1, static_cast<char16_t>(r.left)) +
+                        static_cast<char16_t>(r.top) + static_cast<char16_t>(r.right) +
+                        static_cast<char16_t>(r.bottom));
+    }
+    return state;
+}
+
+void FrameAndControlsAreAsDesigned(Program& p) {
+    CheckText(TextOf(p.form), expected::Caption, "caption");
+    const LONG style = GetWindowLongW(p.form, GWL_STYLE);
+    Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && (style & WS_THICKFRAME) &&
+              (style & WS_MINIMIZEBOX),
+          "a sizing frame with caption, system menu and minimize box");
+    Check(!(style & WS_MAXIMIZEBOX), "no maximize box");
+    Check(GetMenu(p.form) != nullptr, "the window has a menu bar");
+
+    RECT client;
+    GetClientRect(p.form, &client);
+    Check(client.right == Scaled(expected::ClientWidth) &&
+              client.bottom == Scaled(expected::ClientHeight),
+          "client area " + std::to_string(client.right) + " x " + std::to_string(client.bottom));
+
+    Check(p.controls.size() == expected::Controls.size(),
+          "seven visible controls, found " + std::to_string(p.controls.size()));
+    for (std::size_t i = 0; i < expected::Controls.size() && i < p.controls.size(); ++i) {
+        const auto& want = expected::Controls[i];
+        HWND c = p.controls[i];
+        const std::string name = want.name;
+        const bool button = want.kind == expected::Kind::Button;
+        CheckText(ClassOf(c), button ? u"button" : u"edit", name + " class");
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+        Check(r.left == Scaled(want.left) && r.top == Scaled(want.top) &&
+                  r.right - r.left == Scaled(want.width) && r.bottom - r.top == Scaled(want.height),
+              name + " geometry " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                  std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
+        CheckText(TextOf(c), want.text, name + " text");
+        const LONG s = GetWindowLongW(c, GWL_STYLE);
+        Check((s & WS_TABSTOP) != 0, name + " is a tab stop");
+        const int id = GetDlgCtrlID(c);
+        Check(id != IDOK && id != IDCANCEL, name + " is not the OK or Cancel control");
+        if (button) {
+            Check((s & BS_TYPEMASK) == BS_PUSHBUTTON, name + " is a plain push button");
+        } else {
+            const bool multi = want.kind == expected::Kind::MultiLine;
+            Check(((s & ES_MULTILINE) != 0) == multi, name + " multi-line style");
+            Check(!(s & (WS_VSCROLL | WS_HSCROLL)), name + " has no scroll bars");
+            Check(!(s & (ES_READONLY | ES_PASSWORD)), name + " is editable and shows its text");
+            Check(static_cast<unsigned long>(SendMessageW(c, EM_GETLIMITTEXT, 0, 0)) >= 0x7FFFFFFE,
+                  name + " has no length limit");
+            if (multi) {
+                Check(!(s & ES_AUTOHSCROLL), name + " wraps its lines");
+            }
+        }
+        CheckText(AccessibleName(c), want.accessibleName, name + " accessible name");
+    }
+}
+
+void TabFollowsTheTabOrder(Program& p) {
+    Click(p.Control("Text1"));
+    Check(WaitFor([&] { return p.Focus() == p.Control("Text1"); }), "a click focuses Text1");
+    const std::size_t n = expected::Controls.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+        Key(VK_TAB);
+        HWND want = p.Control(expected::Controls[i % n].name);
+        Check(WaitFor([&] { return p.Focus() == want; }, 2000),
+              std::string("Tab reaches ") + expected::Controls[i % n].name);
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        Key(VK_TAB, true);
+        HWND want = p.Control(expected::Controls[i].name);
+        Check(WaitFor([&] { return p.Focus() == want; }, 2000),
+              std::string("Shift+Tab reaches ") + expected::Controls[i].name);
+    }
+    CheckText(TextOf(p.Control("Text5")), expected::Controls[4].text,
+              "Tab moved on from the output box rather than typing into it");
+}
+
+void TagsAndClear(Program& p) {
+    Check(ClickAndWaitForOutput(p, "Command1", expected::StartBlock), "Tags right after start");
+    CheckText(TextOf(p.Control("Text5")), expected::StartBlock, "Tags right after start");
+
+    SetText(p.Control("Text5"), u"scribble");
+    Check(ClickAndWaitForOutput(p, "Command1", expected::StartBlock),
+          "Tags again replaces what was typed into the output box");
+
+    // Typed by the keyboard, and set with quotes and markup.
+    Click(p.Control("Text2"));
+    SendMessageW(p.Control("Text2"), EM_SETSEL, 0, -1);
+    Type(u"Menu");
+    Check(WaitFor([&] { return TextOf(p.Control("Text2")) == u"Menu"; }), "typing into Text2");
+    SetText(p.Control("Text3"), u"Our \"best\" <dishes> & more");
+    SetText(p.Control("Text1"), u"fish, \"chips\"");
+    SetText(p.Control("Text4"), u"<b>Ann</b>");
+    const std::u16string edited =
+        u"<html>\r\n<head>\r\n<title>Menu</title>\r\n"
+        u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+        u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+        u"<meta name= \"Author\" content= \"<b>Ann</b>\">\r\n"
+        u"<meta name= \"Description\" content= \"Our &quot;best&quot; <dishes> & more\">\r\n"
+        u"<meta name= \"Keywords\" content= \"fish, &quot;chips&quot;\">\r\n</head>";
+    Check(ClickAndWaitForOutput(p, "Command1", edited), "Tags after edits");
+    CheckText(TextOf(p.Control("Text5")), edited, "Tags after edits");
+    CheckText(TextOf(p.Control("Text3")), u"Our \"best\" <dishes> & more",
+              "the boxes are read, not changed");
+
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear sets the output box to one space");
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+        CheckText(TextOf(p.Control(box)), u" ", std::string("after Clear, ") + box);
+    }
+    Check(ClickAndWaitForOutput(p, "Command1", expected::SpaceBlock), "Clear, then Tags");
+}
+
+void EnterAndEscapeComposeNothing(Program& p) {
+    SetText(p.Control("Text5"), u"unchanged");
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
+        Click(p.Control(box));
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+    }
+    Click(p.Control("Text5"));
+    Key(VK_ESCAPE);
+    Sleep(300);
+    Check(p.Running() && IsWindowVisible(p.form), "Escape in any box leaves the window open");
+    CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter and Escape compose nothing");
+
+    // Space on the focused Tags button is its keyboard click.
+    Key(VK_TAB);
+    Check(WaitFor([&] { return p.Focus() == p.Control("Command1"); }), "Tab from Text5 to Tags");
+    Key(VK_RETURN);
+    Sleep(300);
+    CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter on Tags composes nothing");
+    Key(VK_SPACE);
+    const std::u16string want = Compose(p);
+    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }), "Space on Tags composes");
+}
+
+void LongInputSurvivesWhole(Program& p) {
+    // 1 Mi characters, with quotes, markup and characters beyond Latin.
+    constexpr std::size_t Size = std::size_t{1} << 20;
+    std::u16string value;
+    value.reserve(Size);
+    const std::u16string_view words[] = {u"head ",   u"\"block\" ",  u"<meta> ", u"& ",
+                                         u"日本語 ", u"\U0001F600 ", u"ключ, "};
+    for (std::size_t i = 0; value.size() < Size; ++i) {
+        value += words[i % std::size(words)];
+    }
+    value.resize(Size);
+    PutOnClipboard(value);
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        HWND box = p.Control(name);
+        Click(box);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        Key('V', false, true);
+        Check(WaitFor([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) >= LRESULT(Size); },
+                      60000),
+              std::string("1 Mi characters pasted into ") + name);
+        Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
+    }
+    const std::u16string want = Compose(p);
+    const DWORD start = GetTickCount();
+    Click(p.Control("Command1"));
+    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, 60000),
+          "Tags with four 1 Mi values");
+    std::printf("Tags with four 1 Mi values took %lu ms\n", GetTickCount() - start);
+
+    // Pasted into the output box itself, which then stops wrapping its lines.
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after long input");
+    HWND output = p.Control("Text5");
+    Click(output);
+    SendMessageW(output, EM_SETSEL, 0, -1);
+    Key('V', false, true);
+    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == value; }, 60000),
+          "1 Mi characters pasted into the output box");
+    RECT r;
+    GetWindowRect(p.Control("Text5"), &r);
+    MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+    Check(r.left == Scaled(16) && r.top == Scaled(144), "the output box keeps its place");
+    Check(p.Focus() == p.Control("Text5"), "the output box keeps the focus");
+    Key(VK_TAB);
+    Check(WaitFor([&] { return p.Focus() == p.Control("Command1"); }),
+          "Tab still goes from the output box to Tags");
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the long paste");
+    Check(!(GetWindowLongW(p.Control("Text5"), GWL_STYLE) & ES_AUTOHSCROLL),
+          "the output box wraps again after Clear");
+}
+
+void ResizingMovesNoControl(Program& p) {
+    const auto before = State(p);
+    RECT frame;
+    GetWindowRect(p.form, &frame);
+    for (const SIZE size : {SIZE{700, 500}, SIZE{150, 100}}) {
+        SetWindowPos(p.form, nullptr, 0, 0, Scaled(size.cx), Scaled(size.cy),
+                     SWP_NOMOVE | SWP_NOZORDER);
+        Sleep(100);
+        Check(State(p) == before, "resizing to " + std::to_string(size.cx) + " moves no control");
+    }
+    SetWindowPos(p.form, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+// The menu bar, read from inside the program by the hook DLL.
+std::wstring menuReport;
+LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        menuReport.assign(static_cast<const wchar_t*>(data->lpData));
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+struct MenuItemSeen {
+    std::u16string caption;
+    UINT id;
+    UINT flags;
+};
+struct MenuSeen {
+    std::u16string caption;
+    std::vector<MenuItemSeen> items;
+};
+
+std::wstring iconsSeen;
+
+std::vector<MenuSeen> ReadMenus(Program& p) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = ReceiverProc;
+    cls.lpszClassName = L"HeadwrightTestReceiver";
+    RegisterClassW(&cls);
+    HWND receiver = CreateWindowW(cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr);
+    HMODULE dll = LoadLibraryW(hookPath.c_str());
+    auto* proc =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "ReadMenuHook")));
+    HHOOK hook =
+        dll && proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, dll, p.process.dwThreadId) : nullptr;
+    Check(hook != nullptr, "the menu reader hooks into the program");
+    menuReport.clear();
+    PostMessageW(p.form, RegisterWindowMessageW(L"HeadwrightTestReadMenu"),
+                 reinterpret_cast<WPARAM>(receiver), 0);
+    Check(WaitFor([] { return !menuReport.empty(); }), "the menu reader reports");
+    if (hook) {
+        UnhookWindowsHookEx(hook);
+    }
+    DestroyWindow(receiver);
+
+    std::vector<MenuSeen> menus;
+    std::size_t at = 0;
+    while (at < menuReport.size()) {
+        std::size_t end = menuReport.find(L'\n', at);
+        std::wstring line = menuReport.substr(at, end - at);
+        at = end + 1;
+        std::vector<std::wstring> fields;
+        for (std::size_t f = 0;;) {
+            std::size_t tab = line.find(L'\t', f);
+            fields.push_back(line.substr(f, tab - f));
+            if (tab == std::wstring::npos) {
+                break;
+            }
+            f = tab + 1;
+        }
+        auto u16 = [](const std::wstring& w) {
+            return std::u16string(reinterpret_cast<const char16_t*>(w.c_str()));
+        };
+        if (fields[0] == L"icon" && fields.size() == 3) {
+            iconsSeen = fields[1] + L" " + fields[2];
+            Check(fields[1] != L"0" && fields[2] != L"0", "the window and its class have an icon");
+        } else if (fields[0] == L"menu" && fields.size() == 2) {
+            menus.push_back({u16(fields[1]), {}});
+        } else if (fields[0] == L"item" && fields.size() == 4 && !menus.empty()) {
+            menus.back().items.push_back({u16(fields[3]), static_cast<UINT>(std::stoul(fields[1])),
+                                          static_cast<UINT>(std::stoul(fields[2]))});
+        }
+    }
+    return menus;
+}
+
+UINT MenusAreAsDesigned(Program& p, std::u16string_view wanted) {
+    const auto menus = ReadMenus(p);
+    UINT found = 0;
+    Check(menus.size() == expected::Menus.size(), "two menus");
+    for (std::size_t m = 0; m < menus.size() && m < expected::Menus.size(); ++m) {
+        const auto& want = expected::Menus[m];
+        CheckText(menus[m].caption, want.caption, "menu caption");
+        const std::size_t count = want.items[1].name[0] ? 2 : 1;
+        Check(menus[m].items.size() == count, "menu item count");
+        for (std::size_t i = 0; i < menus[m].items.size() && i < count; ++i) {
+            const auto& item = menus[m].items[i];
+            CheckText(item.caption, want.items[i].caption, "menu item caption");
+            Check(item.caption.find(u'&') == std::u16string::npos &&
+                      item.caption.find(u'\t') == std::u16string::npos,
+                  "no access key or shortcut in a menu item");
+            Check(!(item.flags & (MF_GRAYED | MF_DISABLED | MF_POPUP | 0x80000000u)),
+                  "a plain enabled menu item");
+            if (item.caption == wanted) {
+                found = item.id;
+            }
+        }
+        Check(menus[m].caption.find(u'&') == std::u16string::npos, "no access key in a menu");
+    }
+    return found;
+}
+
+// Chooses a menu item and checks the message it shows, then dismisses it.
+void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view title,
+                    std::u16string_view text, bool byEscape) {
+    const UINT id = MenusAreAsDesigned(p, item);
+    Check(id != 0, "the menu holds " + Narrow(item));
+    const auto before = State(p);
+    PostMessageW(p.form, WM_COMMAND, id, 0);
+    HWND box = nullptr;
+    const std::u16string t(title);
+    Check(WaitFor([&] {
+              box = FindWindowW(L"#32770", reinterpret_cast<const wchar_t*>(t.c_str()));
+              return box && IsWindowVisible(box);
+          }),
+          "a message titled " + Narrow(title) + " opens");
+    if (!box) {
+        return;
+    }
+    Check(GetWindow(box, GW_OWNER) == p.form, Narrow(title) + " belongs to the window");
+    Check(!IsWindowEnabled(p.form), Narrow(title) + " is modal: the window takes no input");
+    std::u16string shown;
+    int buttons = 0, icons = 0;
+    std::u16string buttonText;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c)) {
+            continue;
+        }
+        const std::u16string cls = ClassOf(c);
+        const LONG style = GetWindowLongW(c, GWL_STYLE);
+        if (cls == u"button") {
+            ++buttons;
+            buttonText = TextOf(c);
+        } else if (cls == u"static" && (style & SS_TYPEMASK) == SS_ICON) {
+            icons += SendMessageW(c, STM_GETICON, 0, 0) != 0 ? 1 : 0;
+        } else if (cls == u"static" && TextOf(c).size() > shown.size()) {
+            shown = TextOf(c);
+        }
+    }
+    CheckText(shown, text, Narrow(title) + " text");
+    Check(buttons == 1, Narrow(title) + " has one button");
+    CheckText(buttonText, u"OK", Narrow(title) + " button");
+    Check(icons == 0, Narrow(title) + " has no icon");
+    if (byEscape) {
+        SetForegroundWindow(box);
+        Key(VK_ESCAPE);
+    } else {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    Check(WaitFor([&] { return !IsWindow(box); }), Narrow(title) + " closes");
+    Check(WaitFor([&] { return IsWindowEnabled(p.form) != FALSE; }),
+          "the window takes input again");
+    Check(State(p) == before, Narrow(title) + " leaves the window as it was");
+}
+
+void EndsAtOnce(bool byMenu) {
+    Program p;
+    Check(p.Start(), "the program starts again");
+    SetText(p.Control("Text3"), u"unsaved");
+    if (byMenu) {
+        const UINT id = MenusAreAsDesigned(p, u"Exit");
+        PostMessageW(p.form, WM_COMMAND, id, 0);
+    } else {
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    const bool ended = WaitForSingleObject(p.process.hProcess, 10000) == WAIT_OBJECT_0;
+    DWORD code = 99;
+    GetExitCodeProcess(p.process.hProcess, &code);
+    Check(ended && code == 0, std::string(byMenu ? "Exit" : "closing the frame") +
+                                  " ends the program at once with code 0, asking nothing");
+}
+
+void VersionRecord() {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exePath.c_str(), &ignored);
+    std::vector<unsigned char> record(size);
+    Check(size && GetFileVersionInfoW(exePath.c_str(), 0, size, record.data()),
+          "the executable has a version record");
+    if (!size) {
+        return;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length);
+    Check(fixed && fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0x00000002,
+          "file version 1.0.0.2");
+    const std::pair<const wchar_t*, std::u16string_view> fields[] = {
+        {L"FileVersion", u"1.00.0002"},
+        {L"ProductVersion", u"1.00.0002"},
+        {L"FileDescription", u"A simple meta tag generator program"},
+        {L"CompanyName", u"Quorvel"},
+        {L"ProductName", u"Quorvel Headwright"},
+    };
+    for (const auto& [name, want] : fields) {
+        std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        wchar_t* value = nullptr;
+        VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&value), &length);
+        CheckText(value ? std::u16string(reinterpret_cast<const char16_t*>(value)) : u"", want,
+                  "version record");
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t* argv[]) {
+    if (argc != 4) {
+        std::printf("usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL\n");
+        return 2;
+    }
+    exePath = argv[1];
+    dpi = _wtoi(argv[2]);
+    hookPath = argv[3];
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    const char* only = std::getenv("HEADWRIGHT_TEST_ONLY");
+    auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
+    {
+        Program p;
+        Check(p.Start(), "the program starts and shows its window");
+        if (p.form) {
+            if (wanted("layout")) {
+                FrameAndControlsAreAsDesigned(p);
+            }
+            if (wanted("tab")) {
+                TabFollowsTheTabOrder(p);
+            }
+            if (wanted("tags")) {
+                TagsAndClear(p);
+            }
+            if (wanted("keys")) {
+                EnterAndEscapeComposeNothing(p);
+            }
+            if (wanted("resize")) {
+                ResizingMovesNoControl(p);
+            }
+            if (wanted("messages")) {
+                MessageIsShown(p, u"About", expected::AboutTitle, expected::AboutText(), false);
+                MessageIsShown(p, u"Help", expected::HelpTitle, expected::HelpText, true);
+            }
+            if (wanted("long")) {
+                LongInputSurvivesWhole(p);
+            }
+        }
+    }
+    if (wanted("end")) {
+        EndsAtOnce(true);
+        EndsAtOnce(false);
+    }
+    if (wanted("version")) {
+        VersionRecord();
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,58 @@
+// Loaded into Headwright's own thread by a message hook (SetWindowsHookEx), it
+// reads the window's menu bar there, since another process cannot, and sends
+// it back to the test as text: one line per menu and per item,
+//   menu<TAB>caption   or   item<TAB>id<TAB>flags<TAB>caption
+// and last the window's and its class's icon handles: icon<TAB>window<TAB>class
+#include <string>
+#include <windows.h>
+
+namespace {
+
+std::wstring Caption(HMENU menu, UINT position) {
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+    return text;
+}
+
+void Report(HWND window, HWND test) {
+    std::wstring out;
+    HMENU bar = GetMenu(window);
+    const int menus = bar ? GetMenuItemCount(bar) : 0;
+    for (int m = 0; m < menus; ++m) {
+        out += L"menu\t" + Caption(bar, static_cast<UINT>(m)) + L"\n";
+        HMENU items = GetSubMenu(bar, m);
+        const int count = items ? GetMenuItemCount(items) : 0;
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU;
+            GetMenuItemInfoW(items, static_cast<UINT>(i), TRUE, &info);
+            out += L"item\t" + std::to_wstring(info.wID) + L"\t" +
+                   std::to_wstring(info.fType | info.fState | (info.hSubMenu ? 0x80000000u : 0u)) +
+                   L"\t" + Caption(items, static_cast<UINT>(i)) + L"\n";
+        }
+    }
+    // And the window's icon, which another process cannot ask for either.
+    out += L"icon\t" +
+           std::to_wstring(reinterpret_cast<UINT_PTR>(
+               reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)))) +
+           L"\t" + std::to_wstring(GetClassLongPtrW(window, GCLP_HICON)) + L"\n";
+    COPYDATASTRUCT data{1, static_cast<DWORD>((out.size() + 1) * sizeof(wchar_t)), out.data()};
+    SendMessageW(test, WM_COPYDATA, reinterpret_cast<WPARAM>(window),
+                 reinterpret_cast<LPARAM>(&data));
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ReadMenuHook(int code, WPARAM wParam, LPARAM lParam) {
+    static const UINT request = RegisterWindowMessageW(L"HeadwrightTestReadMenu");
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        MSG* message = reinterpret_cast<MSG*>(lParam);
+        if (message->message == request) {
+            Report(message->hwnd, reinterpret_cast<HWND>(message->wParam));
+            message->message = WM_NULL;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}

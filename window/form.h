@@ -1,0 +1,140 @@
+// The main window's design, written once for every front end: the caption,
+// the client area's size, each control's kind, name, place, initial text, tab
+// stop and what it tells screen readers, the menu bar, and the About and Help
+// messages. Plain data with no toolkit: each front end builds its window by
+// walking these tables, and its handlers take their texts from here.
+#pragma once
+
+#include "identity.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace headwright::form {
+
+// Places and sizes are in twips: 1440 to the inch, so 15 to a pixel at the
+// design's 96 dots per inch.
+inline constexpr int TwipsPerInch = 1440;
+inline constexpr int DesignDpi = 96;
+
+// `twips` in pixels at `dpi` dots per inch, rounded to the nearest.
+constexpr int Pixels(int twips, int dpi = DesignDpi) {
+    return (twips * dpi + TwipsPerInch / 2) / TwipsPerInch;
+}
+
+struct Place {
+    int left, top, width, height; // twips, from the client area's top-left
+};
+
+inline constexpr std::u16string_view Caption = identity::Caption;
+// The client area: 312 x 213 pixels at 96 dots per inch.
+inline constexpr int ClientWidth = 4680;
+inline constexpr int ClientHeight = 3195;
+
+enum class Kind { SingleLineBox, MultiLineBox, PushButton };
+
+struct Control {
+    std::string_view name;
+    Kind kind;
+    Place place;
+    std::u16string_view text; // initial text or caption
+    // What a screen reader says the control is (a button says its caption) and
+    // what it is for; neither shows on screen.
+    std::u16string_view accessibleName;
+    std::u16string_view accessibleDescription;
+};
+
+// The controls in tab order: a control's index is its tab stop.
+enum ControlIndex : std::size_t {
+    Text1,
+    Text2,
+    Text3,
+    Text4,
+    Text5,
+    Command1,
+    Command2,
+    ControlCount
+};
+
+inline constexpr std::array<Control, ControlCount> Controls{{
+    {"Text1",
+     Kind::SingleLineBox,
+     {240, 360, 2175, 375},
+     u"Keywords, use comma's",
+     u"Keywords",
+     u"The page's keywords, separated by commas"},
+    {"Text2", Kind::SingleLineBox, {2880, 360, 1695, 375}, u"Title", u"Title", u"The page's title"},
+    {"Text3",
+     Kind::SingleLineBox,
+     {240, 1200, 2175, 375},
+     u"Description",
+     u"Description",
+     u"A short description of the page"},
+    {"Text4",
+     Kind::SingleLineBox,
+     {2880, 1200, 1695, 375},
+     u"Author",
+     u"Author",
+     u"The page's author"},
+    {"Text5",
+     Kind::MultiLineBox,
+     {240, 2160, 4335, 975},
+     u"Cut & paste tags from this box.",
+     u"Head block",
+     u"The composed head block, to copy into a page"},
+    {"Command1",
+     Kind::PushButton,
+     {600, 1680, 615, 375},
+     u"Tags",
+     u"Tags",
+     u"Composes the head block from the four boxes into the box at the bottom"},
+    {"Command2",
+     Kind::PushButton,
+     {3480, 1680, 615, 375},
+     u"Clear",
+     u"Clear",
+     u"Sets all five boxes to a single space"},
+}};
+
+// What Clear puts in every box.
+inline constexpr std::u16string_view ClearText = u" ";
+
+// The menu bar. No caption holds an access key and no item has a shortcut.
+enum class Command { Exit, About, Help };
+
+struct MenuItem {
+    std::string_view name;
+    std::u16string_view caption;
+    Command command;
+};
+
+struct Menu {
+    std::string_view name;
+    std::u16string_view caption;
+    std::span<const MenuItem> items;
+};
+
+inline constexpr std::array<MenuItem, 1> FileItems{{{"mnuExit", u"Exit", Command::Exit}}};
+inline constexpr std::array<MenuItem, 2> ToolsItems{{
+    {"mnuAbout", u"About", Command::About},
+    {"mnuHelp", u"Help", Command::Help},
+}};
+inline constexpr std::array<Menu, 2> Menus{{
+    {"mnuFile", u"File", FileItems},
+    {"mnuTools", u"Tools", ToolsItems},
+}};
+
+// A modal message with an OK button only and no icon.
+struct Message {
+    std::u16string_view title;
+    std::u16string_view text;
+};
+
+inline constexpr Message About{u"About Headwright", identity::AboutText};
+inline constexpr Message Help{u"You need help?!?!",
+                              u"Type your desired tags in the boxes & click\r\n"
+                              u"\"tags\" button. Copy and paste text from the bottom."};
+
+} // namespace headwright::form

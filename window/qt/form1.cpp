@@ -1,0 +1,174 @@
+#include "form1.h"
+
+#include "artwork.h"
+#include "clientarea.h"
+#include "headblock.h"
+#include "headblockbox.h"
+#include "program.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+#include <limits>
+
+namespace headwright {
+namespace {
+
+QLatin1String Name(std::string_view name) {
+    return QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QRect Geometry(const form::Place& place) {
+    return {form::Pixels(place.left), form::Pixels(place.top), form::Pixels(place.width),
+            form::Pixels(place.height)};
+}
+
+// A frame with a title, system menu, minimize and close buttons, and no
+// maximize button; it stays resizable.
+constexpr Qt::WindowFlags FrameFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                       Qt::WindowCloseButtonHint;
+
+QWidget* MakeControl(QWidget* parent, const form::Control& control) {
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case form::Kind::SingleLineBox: {
+        auto* box = new QLineEdit(parent);
+        // No length limit: a long pasted value must survive whole.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setText(Text(control.text));
+        box->setCursorPosition(0);
+        widget = box;
+        break;
+    }
+    case form::Kind::MultiLineBox: {
+        auto* box = new HeadBlockBox(parent);
+        box->setText(Text(control.text));
+        widget = box;
+        break;
+    }
+    case form::Kind::PushButton: {
+        auto* button = new QPushButton(Text(control.text), parent);
+        // Neither button is a default button: Enter and Escape trigger neither.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        widget = button;
+        break;
+    }
+    }
+    widget->setObjectName(Name(control.name));
+    widget->setGeometry(Geometry(control.place));
+    // Heard by screen readers only; nothing of it shows on screen.
+    widget->setAccessibleName(Text(control.accessibleName));
+    widget->setAccessibleDescription(Text(control.accessibleDescription));
+    return widget;
+}
+
+// A modal message with one OK button and no icon. The text is shown as it
+// stands, never read as markup; OK, Enter and Escape dismiss it.
+void ShowMessage(QWidget* parent, const form::Message& message) {
+    QMessageBox box(QMessageBox::NoIcon, Text(message.title), Text(message.text), QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Text(form::Caption));
+    // The program's font for the whole window, menu bar included.
+    setFont(ProgramFont());
+    setWindowIcon(artwork::Icon());
+
+    client_ = new ClientArea(this);
+    setCentralWidget(client_);
+
+    // Created in tab order.
+    std::array<QWidget*, form::ControlCount> controls{};
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        controls[i] = MakeControl(client_, form::Controls[i]);
+        if (i > 0) {
+            setTabOrder(controls[i - 1], controls[i]);
+        }
+    }
+    Text1 = static_cast<QLineEdit*>(controls[form::Text1]);
+    Text2 = static_cast<QLineEdit*>(controls[form::Text2]);
+    Text3 = static_cast<QLineEdit*>(controls[form::Text3]);
+    Text4 = static_cast<QLineEdit*>(controls[form::Text4]);
+    Text5 = static_cast<HeadBlockBox*>(controls[form::Text5]);
+    Command1 = static_cast<QPushButton*>(controls[form::Command1]);
+    Command2 = static_cast<QPushButton*>(controls[form::Command2]);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+
+    QMenuBar* bar = menuBar();
+    for (const form::Menu& menu : form::Menus) {
+        QMenu* shown = bar->addMenu(Text(menu.caption));
+        shown->setObjectName(Name(menu.name));
+        shown->menuAction()->setObjectName(Name(menu.name));
+        for (const form::MenuItem& item : menu.items) {
+            QAction* action = shown->addAction(Text(item.caption));
+            action->setObjectName(Name(item.name));
+            // Menu items have no shortcut and no access key.
+            action->setShortcuts({});
+            connect(action, &QAction::triggered, this,
+                    [this, command = item.command] { Run(command); });
+        }
+    }
+
+    // The client area is exactly its design size; anything above it (a menu
+    // bar) makes the window taller, never the client area smaller.
+    resize(sizeHint());
+}
+
+void Form1::Run(form::Command command) {
+    switch (command) {
+    case form::Command::Exit:
+        mnuExit_Click();
+        break;
+    case form::Command::About:
+        mnuAbout_Click();
+        break;
+    case form::Command::Help:
+        mnuHelp_Click();
+        break;
+    }
+}
+
+void Form1::Command1_Click() {
+    TagFields fields;
+    fields.Title = Text2->text().toStdU16String();
+    fields.Author = Text4->text().toStdU16String();
+    fields.Description = Text3->text().toStdU16String();
+    fields.Keywords = Text1->text().toStdU16String();
+    Text5->setText(QString::fromStdU16String(ComposeHeadBlock(fields)));
+}
+
+void Form1::Command2_Click() {
+    const QString space = Text(form::ClearText);
+    Text1->setText(space);
+    Text2->setText(space);
+    Text3->setText(space);
+    Text4->setText(space);
+    Text5->setText(space);
+}
+
+void Form1::mnuExit_Click() {
+    QCoreApplication::exit(0);
+}
+
+void Form1::mnuAbout_Click() {
+    ShowMessage(this, form::About);
+}
+
+void Form1::mnuHelp_Click() {
+    ShowMessage(this, form::Help);
+}
+
+} // namespace headwright

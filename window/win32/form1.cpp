@@ -1,0 +1,468 @@
+#include "form1.h"
+
+#include "background.h"
+#include "form.h"
+#include "headblock.h"
+
+#include <array>
+#include <commctrl.h>
+#include <initguid.h> // defines the accessibility GUIDs used below
+#include <oleacc.h>
+#include <string>
+
+namespace headwright::win32 {
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the Windows API's text is UTF-16");
+
+// The design's texts are NUL-terminated UTF-16 literals: the API's own text.
+const wchar_t* Api(std::u16string_view text) {
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+constexpr wchar_t ClassName[] = L"HeadwrightForm1";
+// A sizing frame with minimize and close boxes and no maximize box.
+constexpr DWORD FrameStyle = (WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX) | WS_CLIPCHILDREN;
+// Control and menu ids: none is IDOK or IDCANCEL, so that Enter and Escape,
+// which the dialog keys turn into those, reach no command.
+constexpr int ControlId(std::size_t index) {
+    return 100 + static_cast<int>(index);
+}
+constexpr int CommandId(form::Command command) {
+    return 200 + static_cast<int>(command);
+}
+// Posted by the output box when a paste would make it too slow to wrap.
+constexpr UINT LongPasteMessage = WM_APP + 1;
+// Posted after the first paint: hands the controls' names and descriptions to
+// the accessibility service, which takes a while to start.
+constexpr UINT AccessibilityMessage = WM_APP + 2;
+
+// The word-wrapping edit control takes time that grows with the square of a
+// line's length. Up to this sum of squared line lengths (about half a second
+// under Wine) the output box wraps its lines; past it, it shows them unwrapped,
+// which takes time in proportion to their length.
+constexpr unsigned long long WrapBudget = 1ULL << 26;
+
+bool WrapsQuickly(std::u16string_view text) {
+    unsigned long long cost = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'\r' || text[i] == u'\n') {
+            const unsigned long long length = i - start;
+            cost += length * length;
+            if (cost > WrapBudget) {
+                return false;
+            }
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+std::u16string TextOf(HWND box) {
+    const int length = GetWindowTextLengthW(box);
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    const int copied = GetWindowTextW(box, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+struct Form1 {
+    HINSTANCE instance = nullptr;
+    HWND hwnd = nullptr;
+    UINT dpi = 96;
+    HFONT font = nullptr;
+    std::array<HWND, form::ControlCount> controls{};
+    bool outputWraps = true;
+    bool painted = false;
+    Background* background = nullptr;
+
+    HWND Text(std::size_t index) const { return controls[index]; }
+};
+
+Form1 window;
+
+int Scaled(int twips) {
+    return form::Pixels(twips, static_cast<int>(window.dpi));
+}
+
+// The font of every control: the system's message font at the window's DPI.
+HFONT MakeFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
+        return nullptr;
+    }
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// Gives a control the window's font; an edit keeps narrow margins, so that
+// every initial text fits its box whole.
+void SetFont(HWND control) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), TRUE);
+    const int margin = MulDiv(1, static_cast<int>(window.dpi), form::DesignDpi);
+    SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(margin, margin));
+}
+
+LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        // Escape in a multi-line edit would close the window; here it does nothing.
+        if (wParam == VK_ESCAPE) {
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+        if (window.outputWraps && OpenClipboard(box)) {
+            std::u16string result = TextOf(box);
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* pasted = static_cast<const char16_t*>(GlobalLock(data))) {
+                    DWORD from = 0, to = 0;
+                    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                                 reinterpret_cast<LPARAM>(&to));
+                    result.replace(from, to - from, pasted);
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+            if (!WrapsQuickly(result)) {
+                // Pasted into an unwrapped box instead, once this one is replaced.
+                PostMessageW(window.hwnd, LongPasteMessage, 0, 0);
+                return 0;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+HWND CreateControl(std::size_t index, bool wraps) {
+    const form::Control& control = form::Controls[index];
+    const wchar_t* cls = L"EDIT";
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    DWORD extended = WS_EX_CLIENTEDGE;
+    switch (control.kind) {
+    case form::Kind::SingleLineBox:
+        style |= ES_LEFT | ES_AUTOHSCROLL;
+        break;
+    case form::Kind::MultiLineBox:
+        // Scrolls with the caret but shows no scroll bar; Enter starts a new line.
+        style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (!wraps) {
+            style |= ES_AUTOHSCROLL;
+        }
+        break;
+    case form::Kind::PushButton:
+        cls = L"BUTTON";
+        style |= BS_PUSHBUTTON;
+        extended = 0;
+        break;
+    }
+    const form::Place& place = control.place;
+    HWND hwnd = CreateWindowExW(
+        extended, cls, Api(control.text), style, Scaled(place.left), Scaled(place.top),
+        Scaled(place.width), Scaled(place.height), window.hwnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(index))), window.instance, nullptr);
+    SetFont(hwnd);
+    if (control.kind != form::Kind::PushButton) {
+        // No length limit: a long pasted value must survive whole.
+        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+    }
+    if (control.kind == form::Kind::MultiLineBox) {
+        SetWindowSubclass(hwnd, OutputBoxProc, 0, 0);
+    }
+    return hwnd;
+}
+
+// The edits show no label, so each has an invisible one just before it, which
+// is where assistive technology looks for an edit's name.
+void CreateLabel(std::size_t index) {
+    CreateWindowExW(0, L"STATIC", Api(form::Controls[index].accessibleName), WS_CHILD | SS_NOPREFIX,
+                    0, 0, 0, 0, window.hwnd, nullptr, window.instance, nullptr);
+}
+
+void CreateControls() {
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        if (form::Controls[i].kind != form::Kind::PushButton) {
+            CreateLabel(i);
+        }
+        window.controls[i] = CreateControl(i, true);
+    }
+}
+
+// Replaces the output box by one that does or does not wrap its lines, at the
+// same place in the tab order and with the focus if it had it, holding `text`
+// with the selection from `from` to `to`.
+void RewrapOutput(bool wraps, const std::u16string& text, DWORD from, DWORD to) {
+    HWND old = window.controls[form::Text5];
+    const bool focused = GetFocus() == old;
+    window.outputWraps = wraps;
+    HWND fresh = CreateControl(form::Text5, wraps);
+    SetWindowTextW(fresh, reinterpret_cast<const wchar_t*>(text.c_str()));
+    SendMessageW(fresh, EM_SETSEL, from, to);
+    SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    window.controls[form::Text5] = fresh;
+    if (focused) {
+        SetFocus(fresh);
+    }
+    DestroyWindow(old);
+}
+
+// Sets the output box's text, wrapping it where that stays quick.
+void SetOutput(const std::u16string& text) {
+    const bool wraps = WrapsQuickly(text);
+    if (wraps != window.outputWraps) {
+        RewrapOutput(wraps, text, 0, 0);
+    } else {
+        SetWindowTextW(window.controls[form::Text5],
+                       reinterpret_cast<const wchar_t*>(text.c_str()));
+    }
+}
+
+// A paste that would make the output box too slow to wrap goes into an
+// unwrapped one, with its text and selection.
+void PasteUnwrapped() {
+    HWND old = window.controls[form::Text5];
+    DWORD from = 0, to = 0;
+    SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    RewrapOutput(false, TextOf(old), from, to);
+    SendMessageW(window.controls[form::Text5], WM_PASTE, 0, 0);
+}
+
+// Tells screen readers each control's name and what it is for, the
+// documented way. (Where the service cannot, the hidden labels still name
+// the edits.)
+void DescribeControls() {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return;
+    }
+    IAccPropServices* service = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
+        for (std::size_t i = 0; i < form::ControlCount; ++i) {
+            const form::Control& control = form::Controls[i];
+            service->SetHwndPropStr(window.controls[i], static_cast<DWORD>(OBJID_CLIENT),
+                                    CHILDID_SELF, PROPID_ACC_NAME, Api(control.accessibleName));
+            service->SetHwndPropStr(window.controls[i], static_cast<DWORD>(OBJID_CLIENT),
+                                    CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                    Api(control.accessibleDescription));
+        }
+        service->Release();
+    }
+}
+
+HMENU CreateMenuBar() {
+    HMENU bar = CreateMenu();
+    for (const form::Menu& menu : form::Menus) {
+        HMENU items = CreatePopupMenu();
+        for (const form::MenuItem& item : menu.items) {
+            AppendMenuW(items, MF_STRING, static_cast<UINT_PTR>(CommandId(item.command)),
+                        Api(item.caption));
+        }
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Api(menu.caption));
+    }
+    return bar;
+}
+
+// The window's size for a 312 x 213 client area (at 96 DPI) under its menu bar.
+SIZE FrameSize(UINT dpi) {
+    RECT frame{0, 0, form::Pixels(form::ClientWidth, static_cast<int>(dpi)),
+               form::Pixels(form::ClientHeight, static_cast<int>(dpi))};
+    AdjustWindowRectExForDpi(&frame, FrameStyle, TRUE, 0, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Places and sizes everything for the window's DPI, and its frame to fit.
+void ApplyDpi(UINT dpi, const RECT* suggested) {
+    window.dpi = dpi;
+    HFONT old = window.font;
+    window.font = MakeFont(dpi);
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const form::Place& place = form::Controls[i].place;
+        SetWindowPos(window.controls[i], nullptr, Scaled(place.left), Scaled(place.top),
+                     Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetFont(window.controls[i]);
+    }
+    if (old) {
+        DeleteObject(old);
+    }
+    const SIZE size = FrameSize(dpi);
+    if (suggested) {
+        SetWindowPos(window.hwnd, nullptr, suggested->left, suggested->top, size.cx, size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        SetWindowPos(window.hwnd, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(window.hwnd, nullptr, TRUE);
+}
+
+// The commands.
+
+// Tags: composes the head block from the four boxes into the output box.
+void Command1_Click() {
+    TagFields fields;
+    fields.Title = TextOf(window.Text(form::Text2));
+    fields.Author = TextOf(window.Text(form::Text4));
+    fields.Description = TextOf(window.Text(form::Text3));
+    fields.Keywords = TextOf(window.Text(form::Text1));
+    SetOutput(ComposeHeadBlock(fields));
+}
+
+// Clear: sets all five boxes to a single space.
+void Command2_Click() {
+    const std::u16string space(form::ClearText);
+    for (std::size_t box : {form::Text1, form::Text2, form::Text3, form::Text4}) {
+        SetWindowTextW(window.Text(box), Api(form::ClearText));
+    }
+    SetOutput(space);
+}
+
+// Exit: ends the program at once, asking nothing.
+void mnuExit_Click() {
+    DestroyWindow(window.hwnd);
+}
+
+void ShowMessage(const form::Message& message) {
+    MessageBoxW(window.hwnd, Api(message.text), Api(message.title), MB_OK);
+}
+
+// About and Help: each shows its fixed message until dismissed.
+void mnuAbout_Click() {
+    ShowMessage(form::About);
+}
+
+void mnuHelp_Click() {
+    ShowMessage(form::Help);
+}
+
+void OnCommand(int id, int notification) {
+    if (id == ControlId(form::Command1) && notification == BN_CLICKED) {
+        Command1_Click();
+    } else if (id == ControlId(form::Command2) && notification == BN_CLICKED) {
+        Command2_Click();
+    } else if (id == CommandId(form::Command::Exit)) {
+        mnuExit_Click();
+    } else if (id == CommandId(form::Command::About)) {
+        mnuAbout_Click();
+    } else if (id == CommandId(form::Command::Help)) {
+        mnuHelp_Click();
+    }
+}
+
+// Moves the focus along the tab order, as a dialog does: to the next stop, or
+// the previous one, or to the control named, selecting an edit's whole text.
+void NextControl(WPARAM which, LPARAM named) {
+    HWND next = LOWORD(named) ? reinterpret_cast<HWND>(which)
+                              : GetNextDlgTabItem(window.hwnd, GetFocus(), which != 0);
+    if (!next) {
+        return;
+    }
+    SetFocus(next);
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NEXTDLGCTL:
+        NextControl(wParam, lParam);
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT area;
+        GetClientRect(hwnd, &area);
+        window.background->Paint(reinterpret_cast<HDC>(wParam), area, window.dpi);
+        return 1;
+    }
+    case WM_PRINTCLIENT: {
+        RECT area;
+        GetClientRect(hwnd, &area);
+        window.background->Paint(reinterpret_cast<HDC>(wParam), area, window.dpi);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+        if (!window.painted) {
+            window.painted = true;
+            PostMessageW(hwnd, AccessibilityMessage, 0, 0);
+        }
+        return 0;
+    }
+    case AccessibilityMessage:
+        DescribeControls();
+        return 0;
+    case LongPasteMessage:
+        PasteUnwrapped();
+        return 0;
+    case WM_DPICHANGED:
+        ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int RunProgram(HINSTANCE instance, int show) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    Background background(instance);
+    window.instance = instance;
+    window.background = &background;
+
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof(cls);
+    cls.lpfnWndProc = WindowProc;
+    cls.hInstance = instance;
+    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    cls.lpszClassName = ClassName;
+    RegisterClassExW(&cls);
+
+    // Placed by the window system, then sized for the DPI of where it landed.
+    window.hwnd =
+        CreateWindowExW(0, ClassName, Api(form::Caption), FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, CreateMenuBar(), instance, nullptr);
+    if (!window.hwnd) {
+        return 1;
+    }
+    window.dpi = GetDpiForWindow(window.hwnd);
+    window.font = MakeFont(window.dpi);
+    SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(cls.hIcon));
+    CreateControls();
+    const SIZE size = FrameSize(window.dpi);
+    SetWindowPos(window.hwnd, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window.hwnd, show);
+    UpdateWindow(window.hwnd);
+    SetFocus(window.controls[form::Text1]);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window.hwnd, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (window.font) {
+        DeleteObject(window.font);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace headwright::win32

@@ -4,7 +4,9 @@
 #   with-wine.sh PREFIX init                 makes the prefix afresh
 #   with-wine.sh PREFIX remove               removes it
 #   with-wine.sh PREFIX run DPI PROGRAM.exe [ARG...]
-# Arguments that name existing files are handed over as Windows paths.
+#   with-wine.sh PREFIX shell DPI COMMAND [ARG...]   a Linux command that runs Wine itself
+# Arguments of a Windows program that name existing files are handed over as
+# Windows paths.
 # Nothing outside PREFIX is written: Wine's menu builder, its .NET and HTML
 # engines are off.
 set -euo pipefail
@@ -26,23 +28,28 @@ remove)
     rm -rf "$prefix"
     echo "removed $prefix"
     ;;
-run)
+run | shell)
     dpi=$1
     shift
     args=()
-    for arg in "$@"; do
-        if [[ -e $arg ]]; then
-            args+=("$(winepath -w "$arg" 2>/dev/null)")
-        else
-            args+=("$arg")
-        fi
-    done
+    if [[ $what == run ]]; then
+        args=(wine)
+        for arg in "$@"; do
+            if [[ -e $arg ]]; then
+                args+=("$(winepath -w "$arg" 2>/dev/null)")
+            else
+                args+=("$arg")
+            fi
+        done
+    else
+        args=("$@")
+    fi
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     # The DPI is read when Wine's server starts, so it must start anew.
     wineserver -k 2>/dev/null || true
     wineserver -w
     status=0
-    "$here/../with-xvfb.sh" wine "${args[@]}" || status=$?
+    "$here/../with-xvfb.sh" "${args[@]}" || status=$?
     wineserver -k 2>/dev/null || true
     exit "$status"
     ;;

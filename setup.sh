@@ -55,7 +55,13 @@ headwright_step() {
 # questions; as root directly, otherwise through sudo. Says nothing more than
 # a count when all are there.
 headwright_install() {
-    local missing=() pkg
+    local missing=() pkg wanted=() seen=" "
+    for pkg in "$@"; do
+        [[ $seen == *" $pkg "* ]] && continue
+        seen+="$pkg "
+        wanted+=("$pkg")
+    done
+    set -- "${wanted[@]}"
     for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
             missing+=("$pkg")

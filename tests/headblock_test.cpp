@@ -1,5 +1,6 @@
 // The head block composer: exact output for a table of records, and the
 // properties that hold for any record.
+#include "expected.h"
 #include "headblock.h"
 #include "headblock_properties.h"
 
@@ -73,26 +74,10 @@ const Case Cases[] = {
      u"</head>"},
     {"single spaces, as Clear leaves the boxes",
      {u" ", u" ", u" ", u" "},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title> </title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \" \">\r\n"
-     u"<meta name= \"Description\" content= \" \">\r\n"
-     u"<meta name= \"Keywords\" content= \" \">\r\n"
-     u"</head>"},
+     headwright::expected::SpaceBlock},
     {"the start-up hints",
      {u"Title", u"Author", u"Description", u"Keywords, use comma's"},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title>Title</title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"Author\">\r\n"
-     u"<meta name= \"Description\" content= \"Description\">\r\n"
-     u"<meta name= \"Keywords\" content= \"Keywords, use comma's\">\r\n"
-     u"</head>"},
+     headwright::expected::StartBlock},
     {"double quotes: escaped in the attributes, verbatim in the title",
      {u"Say \"hi\"", u"Ann \"Nan\" Lee", u"\"", u"a\"\"b, \"c\""},
      u"<html>\r\n"

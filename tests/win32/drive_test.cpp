@@ -7,13 +7,14 @@
 #include "expected.h"
 #include "headblock.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <functional>
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
 #include <oleacc.h>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace {
 

@@ -3,8 +3,9 @@
 // it back to the test as text: one line per menu and per item,
 //   menu<TAB>caption   or   item<TAB>id<TAB>flags<TAB>caption
 // and last the window's and its class's icon handles: icon<TAB>window<TAB>class
-#include <string>
 #include <windows.h>
+
+#include <string>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "background.h"
 
 #include "artwork_ids.h"
+#include "lazy.h"
 
 #include <wincodec.h>
 
@@ -11,7 +12,15 @@ constexpr COLORREF Backdrop = RGB(8, 12, 24);
 
 // Decodes an embedded JPEG into 32-bit top-down pixels; false if it cannot.
 bool Decode(const void* data, DWORD size, BITMAPINFO& info, std::vector<unsigned char>& bits) {
-    bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    auto* initialize = Lazy<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    auto* uninitialize = Lazy<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    auto* create = Lazy<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+    auto* convert =
+        Lazy<decltype(WICConvertBitmapSource)>(L"windowscodecs.dll", "WICConvertBitmapSource");
+    if (!initialize || !uninitialize || !create || !convert) {
+        return false;
+    }
+    bool started = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
     bool decoded = false;
     IWICImagingFactory* factory = nullptr;
     IWICStream* stream = nullptr;
@@ -19,15 +28,15 @@ bool Decode(const void* data, DWORD size, BITMAPINFO& info, std::vector<unsigned
     IWICBitmapFrameDecode* frame = nullptr;
     IWICBitmapSource* converted = nullptr;
     UINT width = 0, height = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+    if (SUCCEEDED(create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
         SUCCEEDED(factory->CreateStream(&stream)) &&
         SUCCEEDED(
             stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size)) &&
         SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
                                                    &decoder)) &&
         SUCCEEDED(decoder->GetFrame(0, &frame)) &&
-        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame, &converted)) &&
+        SUCCEEDED(convert(GUID_WICPixelFormat32bppBGR, frame, &converted)) &&
         SUCCEEDED(converted->GetSize(&width, &height))) {
         bits.resize(std::size_t{width} * height * 4);
         decoded = SUCCEEDED(
@@ -41,7 +50,7 @@ bool Decode(const void* data, DWORD size, BITMAPINFO& info, std::vector<unsigned
         }
     }
     if (started) {
-        CoUninitialize();
+        uninitialize();
     }
     if (!decoded) {
         return false;

@@ -4,8 +4,9 @@
 // the first time it is needed, so that it stays sharp.
 #pragma once
 
-#include <vector>
 #include <windows.h>
+
+#include <vector>
 
 namespace headwright::win32 {
 

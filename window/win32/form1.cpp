@@ -3,6 +3,7 @@
 #include "background.h"
 #include "form.h"
 #include "headblock.h"
+#include "lazy.h"
 
 #include <array>
 #include <commctrl.h>
@@ -238,12 +239,14 @@ void PasteUnwrapped() {
 // documented way. (Where the service cannot, the hidden labels still name
 // the edits.)
 void DescribeControls() {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    auto* initialize = Lazy<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    auto* create = Lazy<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+    if (!initialize || !create || FAILED(initialize(nullptr, COINIT_APARTMENTTHREADED))) {
         return;
     }
     IAccPropServices* service = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
+    if (SUCCEEDED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                         reinterpret_cast<void**>(&service)))) {
         for (std::size_t i = 0; i < form::ControlCount; ++i) {
             const form::Control& control = form::Controls[i];
             service->SetHwndPropStr(window.controls[i], static_cast<DWORD>(OBJID_CLIENT),

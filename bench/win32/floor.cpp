@@ -1,7 +1,8 @@
 // The floor for the Windows program's start-up: a bare Win32 window with the
-// same controls (the current common controls), menu and texts as
-// Headwright's, taken from the same design, and nothing more (no background,
-// no DPI scaling, no fonts, no accessibility). What Headwright takes beyond this is what it adds.
+// same controls (the current common controls, in the system's message font),
+// menu and texts as Headwright's, taken from the same design, and nothing
+// more (no background, no DPI scaling, no accessibility). What Headwright takes beyond this is what
+// it adds.
 #include "form.h"
 
 #include <windows.h>
@@ -47,6 +48,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     HWND window = CreateWindowW(cls.lpszClassName, Api(headwright::form::Caption),
                                 WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT,
                                 330, 270, nullptr, bar, instance, nullptr);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
     id = 100;
     for (const auto& control : headwright::form::Controls) {
         const bool button = control.kind == headwright::form::Kind::PushButton;
@@ -60,6 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
                         headwright::form::Pixels(p.top), headwright::form::Pixels(p.width),
                         headwright::form::Pixels(p.height), window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+        SendMessageW(GetDlgItem(window, id - 1), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     ShowWindow(window, show);
     UpdateWindow(window);

@@ -437,10 +437,12 @@ int RunProgram(HINSTANCE instance, int show) {
     cls.lpszClassName = ClassName;
     RegisterClassExW(&cls);
 
-    // Placed by the window system, then sized for the DPI of where it landed.
+    // Placed by the window system, sized for the system's DPI, and sized
+    // again should the monitor where it landed have another.
+    const SIZE size = FrameSize(GetDpiForSystem());
     window.hwnd =
         CreateWindowExW(0, ClassName, Api(form::Caption), FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, CreateMenuBar(), instance, nullptr);
+                        size.cx, size.cy, nullptr, CreateMenuBar(), instance, nullptr);
     if (!window.hwnd) {
         return 1;
     }
@@ -448,9 +450,11 @@ int RunProgram(HINSTANCE instance, int show) {
     window.font = MakeFont(window.dpi);
     SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(cls.hIcon));
     CreateControls();
-    const SIZE size = FrameSize(window.dpi);
-    SetWindowPos(window.hwnd, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (window.dpi != GetDpiForSystem()) {
+        const SIZE fitted = FrameSize(window.dpi);
+        SetWindowPos(window.hwnd, nullptr, 0, 0, fitted.cx, fitted.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ShowWindow(window.hwnd, show);
     UpdateWindow(window.hwnd);
     SetFocus(window.controls[form::Text1]);

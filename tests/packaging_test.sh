@@ -10,18 +10,7 @@ build=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 id=com.example.quorvel.Headwright
-passed=0 failed=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@" >"$dir/out" 2>&1; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $what"
-        sed 's/^/    /' "$dir/out"
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Installed into a prefix, where a desktop looks for each file.
 cmake --install "$build" --prefix "$dir/prefix" >/dev/null
@@ -70,5 +59,4 @@ check "packs nothing but the program and its desktop files" bash -c \
     "! grep -v -e '/\$' -e '^usr/bin/headwright\$' -e '^usr/share/applications/' \
         -e '^usr/share/metainfo/' -e '^usr/share/icons/hicolor/' '$dir/contents'"
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+report

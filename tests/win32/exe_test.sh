@@ -4,17 +4,7 @@
 #   exe_test.sh HEADWRIGHT.EXE
 set -uo pipefail
 exe=$1
-passed=0 failed=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $what"
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "$0")/../checks.sh"
 # What every Windows 10 and 11 installation has in System32.
 windows_own='^(kernel32|user32|gdi32|comctl32|ole32|oleaut32|oleacc|windowscodecs|msvcrt|advapi32|shell32|uxtheme)\.dll$'
 mapfile -t imports < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
@@ -26,5 +16,4 @@ done
 size=$(stat -c %s "$exe")
 echo "size: $size bytes"
 check "under 1 MiB" test "$size" -lt 1048576
-echo "$passed passed, $failed failed"
-((failed == 0))
+report

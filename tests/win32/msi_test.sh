@@ -8,18 +8,7 @@ set -uo pipefail
 msi=$1 wxs_dir=$2 drive_test=$3 menu_reader=$4
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-passed=0 failed=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@" >"$dir/out" 2>&1; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $what"
-        sed 's/^/    /' "$dir/out" | tail -n 20
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "$0")/../checks.sh"
 win() { winepath -w "$1" 2>/dev/null; }
 drive_c=$WINEPREFIX/drive_c
 program="$drive_c/Program Files/Quorvel/Headwright/headwright.exe"
@@ -61,5 +50,4 @@ check "no empty folder is left" test ! -e "$drive_c/Program Files/Quorvel"
 check "the shortcut is gone" test "$(shortcut_count)" = 0
 check "the entry is gone" test -z "$(entries)"
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+report

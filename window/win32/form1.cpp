@@ -97,13 +97,21 @@ HFONT MakeFont(UINT dpi) {
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+// A control's place in client pixels at the window's DPI.
+form::Place Bounds(std::size_t index) {
+    const form::Place& place = form::Controls[index].place;
+    return {Scaled(place.left), Scaled(place.top), Scaled(place.width), Scaled(place.height)};
+}
+
 // Gives a control the window's font; an edit keeps narrow margins, so that
 // every initial text fits its box whole.
-void SetFont(HWND control) {
+void SetFont(std::size_t index, HWND control) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), TRUE);
-    const int margin = MulDiv(1, static_cast<int>(window.dpi), form::DesignDpi);
-    SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(margin, margin));
+    if (form::Controls[index].kind != form::Kind::PushButton) {
+        const int margin = MulDiv(1, static_cast<int>(window.dpi), form::DesignDpi);
+        SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(margin, margin));
+    }
 }
 
 LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -164,12 +172,12 @@ HWND CreateControl(std::size_t index, bool wraps) {
         extended = 0;
         break;
     }
-    const form::Place& place = control.place;
-    HWND hwnd = CreateWindowExW(
-        extended, cls, Api(control.text), style, Scaled(place.left), Scaled(place.top),
-        Scaled(place.width), Scaled(place.height), window.hwnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(index))), window.instance, nullptr);
-    SetFont(hwnd);
+    const form::Place bounds = Bounds(index);
+    HWND hwnd = CreateWindowExW(extended, cls, Api(control.text), style, bounds.left, bounds.top,
+                                bounds.width, bounds.height, window.hwnd,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(index))),
+                                window.instance, nullptr);
+    SetFont(index, hwnd);
     if (control.kind != form::Kind::PushButton) {
         // No length limit: a long pasted value must survive whole.
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
@@ -286,10 +294,10 @@ void ApplyDpi(UINT dpi, const RECT* suggested) {
     HFONT old = window.font;
     window.font = MakeFont(dpi);
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        const form::Place& place = form::Controls[i].place;
-        SetWindowPos(window.controls[i], nullptr, Scaled(place.left), Scaled(place.top),
-                     Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
-        SetFont(window.controls[i]);
+        const form::Place bounds = Bounds(i);
+        SetWindowPos(window.controls[i], nullptr, bounds.left, bounds.top, bounds.width,
+                     bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetFont(i, window.controls[i]);
     }
     if (old) {
         DeleteObject(old);
@@ -319,11 +327,10 @@ void Command1_Click() {
 
 // Clear: sets all five boxes to a single space.
 void Command2_Click() {
-    const std::u16string space(form::ClearText);
     for (std::size_t box : {form::Text1, form::Text2, form::Text3, form::Text4}) {
         SetWindowTextW(window.Text(box), Api(form::ClearText));
     }
-    SetOutput(space);
+    SetOutput(std::u16string(form::ClearText));
 }
 
 // Exit: ends the program at once, asking nothing.
@@ -380,17 +387,14 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NEXTDLGCTL:
         NextControl(wParam, lParam);
         return 0;
-    case WM_ERASEBKGND: {
-        RECT area;
-        GetClientRect(hwnd, &area);
-        window.background->Paint(reinterpret_cast<HDC>(wParam), area, window.dpi);
-        return 1;
-    }
+    case WM_ERASEBKGND:
     case WM_PRINTCLIENT: {
+        // The background, for the window itself and for a themed control
+        // drawing what lies behind it.
         RECT area;
         GetClientRect(hwnd, &area);
         window.background->Paint(reinterpret_cast<HDC>(wParam), area, window.dpi);
-        return 0;
+        return message == WM_ERASEBKGND ? 1 : 0;
     }
     case WM_PAINT: {
         PAINTSTRUCT paint;

@@ -222,6 +222,13 @@ void Click(HWND hwnd) {
     Sleep(100);
 }
 
+// Clicks a box and waits until it has the focus, so that keys sent next go to
+// it even when the machine is slow to deliver the click.
+bool ClickToFocus(Program& p, HWND box) {
+    Click(box);
+    return WaitFor([&] { return p.Focus() == box; });
+}
+
 // Clicks a button and waits until the output box holds `want`.
 bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view want,
                            DWORD ms = 10000) {
@@ -342,8 +349,7 @@ void FrameAndControlsAreAsDesigned(Program& p) {
 }
 
 void TabFollowsTheTabOrder(Program& p) {
-    Click(p.Control("Text1"));
-    Check(WaitFor([&] { return p.Focus() == p.Control("Text1"); }), "a click focuses Text1");
+    Check(ClickToFocus(p, p.Control("Text1")), "a click focuses Text1");
     const std::size_t n = expected::Controls.size();
     for (std::size_t i = 1; i <= n; ++i) {
         Key(VK_TAB);
@@ -370,7 +376,7 @@ void TagsAndClear(Program& p) {
           "Tags again replaces what was typed into the output box");
 
     // Typed by the keyboard, and set with quotes and markup.
-    Click(p.Control("Text2"));
+    Check(ClickToFocus(p, p.Control("Text2")), "a click focuses Text2");
     SendMessageW(p.Control("Text2"), EM_SETSEL, 0, -1);
     Type(u"Menu");
     Check(WaitFor([&] { return TextOf(p.Control("Text2")) == u"Menu"; }), "typing into Text2");
@@ -399,11 +405,11 @@ void TagsAndClear(Program& p) {
 void EnterAndEscapeComposeNothing(Program& p) {
     SetText(p.Control("Text5"), u"unchanged");
     for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
-        Click(p.Control(box));
+        Check(ClickToFocus(p, p.Control(box)), std::string("a click focuses ") + box);
         Key(VK_RETURN);
         Key(VK_ESCAPE);
     }
-    Click(p.Control("Text5"));
+    Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
     Key(VK_ESCAPE);
     Sleep(300);
     Check(p.Running() && IsWindowVisible(p.form), "Escape in any box leaves the window open");
@@ -434,7 +440,7 @@ void LongInputSurvivesWhole(Program& p) {
     PutOnClipboard(value);
     for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
         HWND box = p.Control(name);
-        Click(box);
+        Check(ClickToFocus(p, box), std::string("a click focuses ") + name);
         SendMessageW(box, EM_SETSEL, 0, -1);
         Key('V', false, true);
         Check(WaitFor([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) >= LRESULT(Size); },
@@ -452,7 +458,7 @@ void LongInputSurvivesWhole(Program& p) {
     // Pasted into the output box itself, which then stops wrapping its lines.
     Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after long input");
     HWND output = p.Control("Text5");
-    Click(output);
+    Check(ClickToFocus(p, output), "a click focuses the output box");
     SendMessageW(output, EM_SETSEL, 0, -1);
     Key('V', false, true);
     Check(WaitFor([&] { return TextOf(p.Control("Text5")) == value; }, 60000),

@@ -5,7 +5,6 @@
 #include "artwork.h"
 #include "expected.h"
 #include "form1.h"
-#include "headblock.h"
 #include "headblockbox.h"
 #include "identity.h"
 #include "program.h"
@@ -29,7 +28,6 @@
 
 using headwright::Form1;
 using headwright::HeadBlockBox;
-using headwright::TagFields;
 
 namespace {
 
@@ -86,14 +84,13 @@ class Form1Test : public QObject {
     void ClickTags() { QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton); }
     void ClickClear() { QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton); }
 
-    // What Tags should put in the output box for what the four boxes hold now.
-    QString ExpectedBlock() {
-        TagFields f;
-        f.Title = Box("Text2")->text().toStdU16String();
-        f.Author = Box("Text4")->text().toStdU16String();
-        f.Description = Box("Text3")->text().toStdU16String();
-        f.Keywords = Box("Text1")->text().toStdU16String();
-        return QString::fromStdU16String(headwright::ComposeHeadBlock(f));
+    // What Tags should put in the output box for these values, written out
+    // independently of the program.
+    static QString ExpectedBlock(const QString& title, const QString& author,
+                                 const QString& description, const QString& keywords) {
+        return Q(headwright::expected::HeadBlock(title.toStdU16String(), author.toStdU16String(),
+                                                 description.toStdU16String(),
+                                                 keywords.toStdU16String()));
     }
 
     // Everything a user can see of the window, to compare before and after.
@@ -519,7 +516,9 @@ private slots:
             QCOMPARE(box->text(), value);
         }
         ClickTags();
-        QCOMPARE(Output()->text(), ExpectedBlock());
+        const QString expected = ExpectedBlock(value, value, value, value);
+        QCOMPARE(Output()->text().size(), expected.size());
+        QCOMPARE(Output()->text(), expected);
     }
 
     void hugeAndBrokenPastesIntoEveryBoxAtOnce() {
@@ -543,8 +542,9 @@ private slots:
             QVERIFY(Box(name)->text() == value);
         }
         ClickTags();
-        QCOMPARE(Output()->text().size(), ExpectedBlock().size());
-        QVERIFY(Output()->text() == ExpectedBlock());
+        const QString expected = ExpectedBlock(value, value, value, value);
+        QCOMPARE(Output()->text().size(), expected.size());
+        QVERIFY(Output()->text() == expected);
 
         // The window still answers typing afterwards, in a box and in the output.
         Box("Text2")->setFocus();
@@ -589,7 +589,10 @@ private slots:
         Output()->setFocus();
         QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Output(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QApplication::clipboard()->text(), ExpectedBlock());
+        QCOMPARE(QApplication::clipboard()->text(),
+                 ExpectedBlock(QStringLiteral("Title"), QStringLiteral("Author"),
+                               QString::fromUtf16(nbsp, 3),
+                               QStringLiteral("Keywords, use comma's")));
     }
 
     void screenReadersHearWhatEachControlIs_data() {

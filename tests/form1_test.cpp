@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -64,6 +68,11 @@ QString XProperty(const QWidget& w, const char* property) {
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
+
+// How long any wait for the window may take, in milliseconds: each wait ends
+// as soon as its condition holds, so only a hang waits this long, and a
+// loaded machine never does.
+constexpr int Patience = 30000;
 
 } // namespace
 
@@ -125,10 +134,12 @@ class Form1Test : public QObject {
         return item;
     }
 
-    // Triggers `item` and, once the modal message it opens is up, hands it to
-    // `dismiss`. Should the message not close, it is closed after a few
-    // seconds, so that no test can hang on it. Returns the message's title,
-    // text and other properties as they were, or nothing if none opened.
+    // Triggers `item` and, once the message it opens is up (shown, on the
+    // screen and its OK button laid out), hands it to `dismiss`, then waits
+    // for it to close. Every wait is for its condition, with a deadline that
+    // only a hang reaches, however loaded the machine; a message still open
+    // then is closed, so that no test can hang on it. Returns the message's
+    // title, text and other properties as they were, or nothing if none opened.
     struct Shown {
         bool opened = false;
         bool stillOpenAfterDismiss = false;
@@ -137,45 +148,73 @@ class Form1Test : public QObject {
         QMessageBox::StandardButtons buttons;
         qsizetype buttonCount = 0;
         Qt::TextFormat format = Qt::AutoText;
-        bool windowModal = false;
-        QString parentTitle;
+        Qt::WindowModality modality = Qt::NonModal;
+        bool activeModal = false; // the application's modal widget was the message
+        QString parentTitle;      // the caption of the window the message belongs to
+        bool clickReachedTags = false;
     };
     Shown TriggerAndDismiss(QAction* item, const std::function<void(QMessageBox*)>& dismiss) {
         Shown shown;
+        QPointer<QMessageBox> box;
+        QDeadlineTimer deadline(Patience);
+        QSignalSpy tagsClicked(Control<QPushButton>("Command1"), &QPushButton::clicked);
         QTimer poll;
-        int tries = 0;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
-                if (++tries > 500) {
-                    poll.stop();
+                // Looked for among the top-level windows, whether modal or not.
+                QMessageBox* found = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
+                        found = m;
+                    }
                 }
-                return;
+                QAbstractButton* ok = found ? found->button(QMessageBox::Ok) : nullptr;
+                const bool up = found && found->windowHandle() &&
+                                found->windowHandle()->isExposed() &&
+                                (!ok || (ok->isVisible() && !ok->rect().isEmpty()));
+                if (!up) {
+                    if (deadline.hasExpired()) {
+                        poll.stop();
+                    }
+                    return;
+                }
+                box = found;
+                shown.opened = true;
+                shown.title = box->windowTitle();
+                shown.text = box->text();
+                shown.icon = box->icon();
+                shown.buttons = box->standardButtons();
+                shown.buttonCount = box->buttons().size();
+                shown.format = box->textFormat();
+                shown.modality = box->windowModality();
+                shown.activeModal = QApplication::activeModalWidget() == box;
+                shown.parentTitle =
+                    box->parentWidget() ? box->parentWidget()->window()->windowTitle() : QString();
+                // A click on Tags through the window system while the message
+                // is up: the window must not take it.
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, TagsInWindow());
+                shown.clickReachedTags = tagsClicked.count() > 0;
+                dismiss(box);
+                deadline.setRemainingTime(Patience);
+            } else if (!box->isVisible()) {
+                poll.stop();
+            } else if (deadline.hasExpired()) {
+                poll.stop();
+                shown.stillOpenAfterDismiss = true;
+                box->done(0);
             }
-            poll.stop();
-            shown.opened = true;
-            shown.title = box->windowTitle();
-            shown.text = box->text();
-            shown.icon = box->icon();
-            shown.buttons = box->standardButtons();
-            shown.buttonCount = box->buttons().size();
-            shown.format = box->textFormat();
-            shown.windowModal = box->isModal();
-            shown.parentTitle = window->windowTitle();
-            QPointer<QMessageBox> guard(box);
-            dismiss(box);
-            QTimer::singleShot(3000, box, [&shown, guard] {
-                if (guard && guard->isVisible()) {
-                    shown.stillOpenAfterDismiss = true;
-                    guard->done(0);
-                }
-            });
         });
         poll.start();
         item->trigger();
         poll.stop();
         return shown;
+    }
+
+    // The middle of the Tags button in the window's own coordinates.
+    QPoint TagsInWindow() {
+        auto* tags = Control<QPushButton>("Command1");
+        return tags->mapTo(window.get(), tags->rect().center());
     }
 
 private slots:
@@ -186,11 +225,11 @@ private slots:
         window->show();
         if (!HasSeat()) {
             // Nothing can give the window the keyboard, so the test does.
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(window.get(), Patience));
             QApplication::setActiveWindow(window.get());
         }
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), Patience));
     }
     void cleanup() { window.reset(); }
 
@@ -308,14 +347,14 @@ private slots:
         // Alt alone highlights the first menu, as the toolkit does for any
         // menu bar; the arrow keys move along it and Down opens a menu.
         QTest::keyClick(Box("Text3"), Qt::Key_Alt);
-        QTRY_COMPARE(bar->activeAction(), bar->actions().at(0));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->activeAction(), bar->actions().at(0), Patience);
         QTest::keyClick(bar, Qt::Key_Right);
         QCOMPARE(bar->activeAction(), bar->actions().at(1));
         QTest::keyClick(bar, Qt::Key_Down);
         QMenu* tools = bar->actions().at(1)->menu();
-        QTRY_VERIFY(tools->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(tools->isVisible(), Patience);
         QTest::keyClick(tools, Qt::Key_Escape);
-        QTRY_VERIFY(!tools->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!tools->isVisible(), Patience);
         QTest::keyClick(bar, Qt::Key_Escape);
         QCOMPARE(Box("Text3")->text(), QStringLiteral("Description"));
     }
@@ -355,7 +394,11 @@ private slots:
         QFETCH(QString, dismissBy);
 
         Box("Text3")->setText(QStringLiteral("edited <b>text</b>"));
-        ClickTags();
+        // The same click through the window system that the message must
+        // block reaches Tags while no message is up.
+        QSignalSpy tagsClicked(Control<QPushButton>("Command1"), &QPushButton::clicked);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, TagsInWindow());
+        QCOMPARE(tagsClicked.count(), 1);
         const QStringList before = State();
         const Shown shown =
             TriggerAndDismiss(Item(item.toLatin1().constData()), [&](QMessageBox* box) {
@@ -375,9 +418,12 @@ private slots:
         QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(shown.buttonCount, 1);
         QCOMPARE(shown.format, Qt::PlainText);
-        QVERIFY(shown.windowModal);
+        QVERIFY2(shown.modality != Qt::NonModal, "the message is not modal");
+        QVERIFY2(shown.activeModal, "the message is not the modal window");
+        QVERIFY2(!shown.clickReachedTags, "the window took a click while the message was up");
         QCOMPARE(shown.parentTitle, Caption);
-        QCOMPARE(text.count(QStringLiteral("\r\n")) + 1, item == QLatin1String("mnuAbout") ? 4 : 2);
+        QCOMPARE(shown.text.count(QStringLiteral("\r\n")) + 1,
+                 item == QLatin1String("mnuAbout") ? 4 : 2);
 
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(State(), before);
@@ -396,7 +442,7 @@ private slots:
 
     void tabVisitsTheControlsInOrder() {
         Box("Text1")->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), Control("Text1"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), Control("Text1"), Patience);
         const QString outputBefore = Output()->text();
         for (int i = 1; i <= 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

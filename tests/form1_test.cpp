@@ -42,6 +42,7 @@ QString Q(std::u16string_view text) {
 const QString StartBlock = Q(headwright::expected::StartBlock);
 const QString SpaceBlock = Q(headwright::expected::SpaceBlock);
 const QString Caption = Q(headwright::expected::Caption);
+const QSize ClientSize(headwright::expected::ClientWidth, headwright::expected::ClientHeight);
 
 const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
                                 "Text5", "Command1", "Command2"};
@@ -272,16 +273,16 @@ private slots:
 
     void clientAreaIsItsDesignSizeAndKeepsTheControlsWhenResized() {
         QWidget* client = window->centralWidget();
-        QCOMPARE(client->size(), QSize(312, 213));
-        QCOMPARE(client->mapTo(window.get(), QPoint(0, 0)), QPoint(0, window->height() - 213));
+        QCOMPARE(client->size(), ClientSize);
+        QCOMPARE(client->mapTo(window.get(), QPoint(0, 0)),
+                 QPoint(0, window->height() - ClientSize.height()));
 
         for (const QSize size : {QSize(700, 500), QSize(150, 100), QSize(312, 300)}) {
             window->resize(size);
-            QTRY_COMPARE(window->size(), size);
-            QCOMPARE(Control("Text1")->geometry(), QRect(16, 24, 145, 25));
-            QCOMPARE(Control("Text4")->geometry(), QRect(192, 80, 113, 25));
-            QCOMPARE(Control("Text5")->geometry(), QRect(16, 144, 289, 65));
-            QCOMPARE(Control("Command2")->geometry(), QRect(232, 112, 41, 25));
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
+            for (const auto& c : headwright::expected::Controls) {
+                QCOMPARE(Control(c.name)->geometry(), QRect(c.left, c.top, c.width, c.height));
+            }
         }
     }
 
@@ -362,14 +363,14 @@ private slots:
     void menuBarSitsAboveTheClientArea() {
         QMenuBar* bar = window->menuBar();
         QWidget* client = window->centralWidget();
-        QCOMPARE(client->size(), QSize(312, 213));
+        QCOMPARE(client->size(), ClientSize);
         if (bar->isNativeMenuBar()) {
-            QCOMPARE(window->size(), QSize(312, 213));
+            QCOMPARE(window->size(), ClientSize);
         } else {
             QVERIFY(bar->isVisible());
             QVERIFY(bar->height() > 0);
             QCOMPARE(client->y(), bar->geometry().bottom() + 1);
-            QCOMPARE(window->size(), QSize(312, 213 + bar->height()));
+            QCOMPARE(window->size(), ClientSize + QSize(0, bar->height()));
         }
     }
 

@@ -58,6 +58,12 @@ bool HasSeat() {
         QSKIP("the compositor has no seat, so there is no clipboard");                             \
     }
 
+// A file of the committed artwork in the source tree, where the program's is
+// made from.
+QString SourceResource(const char* name) {
+    return QStringLiteral(HEADWRIGHT_RESOURCE_DIR "/") + QLatin1String(name);
+}
+
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -693,16 +699,27 @@ private slots:
 
     void builtInArtworkIsTheEmbeddedFilesDecoded() {
         using namespace headwright::artwork;
+        // The program's files are the committed ones, and what it draws from
+        // them is what they decode to here.
+        for (const auto& [embedded, committed] : {std::pair{BackgroundFile, "background.jpg"},
+                                                  std::pair{Background2xFile, "background@2x.jpg"},
+                                                  std::pair{IconFile, "headwright.ico"}}) {
+            QFile a(QString::fromLatin1(embedded)), b(SourceResource(committed));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), committed);
+        }
         const QImage jpeg =
-            QImage(QString::fromLatin1(BackgroundFile)).convertToFormat(QImage::Format_RGB32);
+            QImage(SourceResource("background.jpg")).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(jpeg.size(), QSize(540, 324));
         QVERIFY(Background(1.0) == jpeg);
         const QImage doubled = Background(2.0);
         QCOMPARE(doubled.size(), QSize(1080, 648));
         QCOMPARE(doubled.devicePixelRatio(), 2.0);
+        QVERIFY(doubled.convertToFormat(QImage::Format_RGB32) ==
+                QImage(SourceResource("background@2x.jpg")).convertToFormat(QImage::Format_RGB32));
 
         const QImage ico =
-            QImage(QString::fromLatin1(IconFile)).convertToFormat(QImage::Format_ARGB32);
+            QImage(SourceResource("headwright.ico")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(ico.size(), QSize(32, 32));
         QVERIFY(Icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32) == ico);
         // A 16-colour icon: no more than 16 colours among its opaque pixels.
@@ -717,33 +734,103 @@ private slots:
         QVERIFY(colours.size() <= 16);
     }
 
+    void backgroundShowsAtItsNaturalSizeFromTheTopLeft_data() {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("as it opens") << QSize();
+        QTest::newRow("enlarged beyond the picture") << QSize(700, 450);
+    }
     void backgroundShowsAtItsNaturalSizeFromTheTopLeft() {
-        // The picture as decoded from its JPEG here and now.
-        const qreal scale = headwright::artwork::BackgroundScale(window->devicePixelRatioF());
-        const QImage picture(QString::fromLatin1(scale > 1.0
-                                                     ? headwright::artwork::Background2xFile
-                                                     : headwright::artwork::BackgroundFile));
-        QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size() / scale, QSize(540, 324));
+        QFETCH(QSize, windowSize);
+        // The picture as decoded here from the committed JPEG, at the size the
+        // display needs: the double-size one above 100 %.
+        const qreal dpr = window->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+            // The lane at 200 % is at 200 %.
+            QCOMPARE(dpr, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        }
+        const int scale = dpr > 1.0 ? 2 : 1;
+        const QImage picture =
+            QImage(SourceResource(scale > 1 ? "background@2x.jpg" : "background.jpg"))
+                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(540, 324) * scale);
+        // Beyond its edge the window goes on in the picture's own bottom colour,
+        // the median of its last row (the hatching lines are few).
+        QList<int> reds, greens, blues;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, picture.height() - 1);
+            reds << c.red();
+            greens << c.green();
+            blues << c.blue();
+        }
+        for (QList<int>* channel : {&reds, &greens, &blues}) {
+            std::sort(channel->begin(), channel->end());
+        }
+        const qsizetype mid = reds.size() / 2;
+        const QColor beyond(reds[mid], greens[mid], blues[mid]);
+        QVERIFY(beyond.lightness() < 40);
 
-        window->resize(700, 450);
-        QTRY_COMPARE(window->size(), QSize(700, 450));
+        if (windowSize.isValid()) {
+            window->resize(windowSize);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), windowSize, Patience);
+        }
         QWidget* client = window->centralWidget();
         const QImage shown = client->grab().toImage();
-        const qreal dpr = shown.devicePixelRatio();
-        // Points in the gaps between the controls, and beyond the picture.
-        for (const QPoint p : {QPoint(3, 3), QPoint(170, 60), QPoint(100, 120), QPoint(300, 211),
-                               QPoint(530, 300)}) {
-            const QColor want = picture.pixelColor((QPointF(p) * scale).toPoint());
-            const QColor got = shown.pixelColor((QPointF(p) * dpr).toPoint());
-            QVERIFY2(qAbs(want.red() - got.red()) + qAbs(want.green() - got.green()) +
-                             qAbs(want.blue() - got.blue()) <=
-                         6,
-                     qPrintable(QStringLiteral("at %1,%2").arg(p.x()).arg(p.y())));
+        QCOMPARE(shown.devicePixelRatio(), dpr);
+        // Every fourth point of the client area that no control covers: the
+        // picture where it reaches, unstretched and untiled, the bottom colour
+        // beyond it.
+        QList<QPoint> points;
+        for (int y = 0; y < client->height(); y += 4) {
+            for (int x = 0; x < client->width(); x += 4) {
+                bool covered = false;
+                for (const auto& c : headwright::expected::Controls) {
+                    covered |= QRect(c.left, c.top, c.width, c.height)
+                                   .adjusted(-2, -2, 2, 2)
+                                   .contains(x, y);
+                }
+                if (!covered) {
+                    points << QPoint(x, y);
+                }
+            }
         }
-        // Beyond the picture's edge the window is a plain dark backdrop.
-        const QColor beyond = shown.pixelColor((QPointF(650, 420) * dpr).toPoint());
-        QVERIFY(beyond.lightness() < 40);
+        const QRect inside(0, 0, 540, 324);
+        auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                       qAbs(a.blue() - b.blue()) <=
+                   6;
+        };
+        auto want = [&](const QImage& image, QPoint p) {
+            return inside.contains(p) ? image.pixelColor(p * scale) : beyond;
+        };
+        QStringList wrong;
+        for (const QPoint p : points) {
+            const QColor got = shown.pixelColor((QPointF(p) * dpr).toPoint());
+            if (!near(got, want(picture, p))) {
+                wrong << QStringLiteral("%1,%2 is %3, not %4")
+                             .arg(p.x())
+                             .arg(p.y())
+                             .arg(got.name(), want(picture, p).name());
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 points: %3")
+                                                 .arg(wrong.size())
+                                                 .arg(points.size())
+                                                 .arg(wrong.mid(0, 8).join(QLatin1String("; ")))));
+
+        // The points are where the artwork has features: the same picture
+        // stretched over the client area would miss many of them, and so
+        // would a backdrop left unpainted.
+        const QImage stretched =
+            picture.scaled(client->size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto misses = std::count_if(points.begin(), points.end(), [&](QPoint p) {
+            return !near(stretched.pixelColor(p * scale), want(picture, p));
+        });
+        QVERIFY2(misses >= 50, qPrintable(QString::number(misses)));
+        if (windowSize.isValid()) {
+            const auto beyondPoints = std::count_if(points.begin(), points.end(),
+                                                    [&](QPoint p) { return !inside.contains(p); });
+            QVERIFY(beyondPoints >= 1000);
+        }
     }
 };
 

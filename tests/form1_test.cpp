@@ -5,7 +5,6 @@
 #include "artwork.h"
 #include "expected.h"
 #include "form1.h"
-#include "headblock.h"
 #include "headblockbox.h"
 #include "identity.h"
 #include "program.h"
@@ -13,6 +12,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,12 +25,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 using headwright::Form1;
 using headwright::HeadBlockBox;
-using headwright::TagFields;
 
 namespace {
 
@@ -40,6 +42,7 @@ QString Q(std::u16string_view text) {
 const QString StartBlock = Q(headwright::expected::StartBlock);
 const QString SpaceBlock = Q(headwright::expected::SpaceBlock);
 const QString Caption = Q(headwright::expected::Caption);
+const QSize ClientSize(headwright::expected::ClientWidth, headwright::expected::ClientHeight);
 
 const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
                                 "Text5", "Command1", "Command2"};
@@ -55,6 +58,12 @@ bool HasSeat() {
         QSKIP("the compositor has no seat, so there is no clipboard");                             \
     }
 
+// A file of the committed artwork in the source tree, where the program's is
+// made from.
+QString SourceResource(const char* name) {
+    return QStringLiteral(HEADWRIGHT_RESOURCE_DIR "/") + QLatin1String(name);
+}
+
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -66,6 +75,11 @@ QString XProperty(const QWidget& w, const char* property) {
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
+
+// How long any wait for the window may take, in milliseconds: each wait ends
+// as soon as its condition holds, so only a hang waits this long, and a
+// loaded machine never does.
+constexpr int Patience = 30000;
 
 } // namespace
 
@@ -86,14 +100,13 @@ class Form1Test : public QObject {
     void ClickTags() { QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton); }
     void ClickClear() { QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton); }
 
-    // What Tags should put in the output box for what the four boxes hold now.
-    QString ExpectedBlock() {
-        TagFields f;
-        f.Title = Box("Text2")->text().toStdU16String();
-        f.Author = Box("Text4")->text().toStdU16String();
-        f.Description = Box("Text3")->text().toStdU16String();
-        f.Keywords = Box("Text1")->text().toStdU16String();
-        return QString::fromStdU16String(headwright::ComposeHeadBlock(f));
+    // What Tags should put in the output box for these values, written out
+    // independently of the program.
+    static QString ExpectedBlock(const QString& title, const QString& author,
+                                 const QString& description, const QString& keywords) {
+        return Q(headwright::expected::HeadBlock(title.toStdU16String(), author.toStdU16String(),
+                                                 description.toStdU16String(),
+                                                 keywords.toStdU16String()));
     }
 
     // Everything a user can see of the window, to compare before and after.
@@ -128,10 +141,12 @@ class Form1Test : public QObject {
         return item;
     }
 
-    // Triggers `item` and, once the modal message it opens is up, hands it to
-    // `dismiss`. Should the message not close, it is closed after a few
-    // seconds, so that no test can hang on it. Returns the message's title,
-    // text and other properties as they were, or nothing if none opened.
+    // Triggers `item` and, once the message it opens is up (shown, on the
+    // screen and its OK button laid out), hands it to `dismiss`, then waits
+    // for it to close. Every wait is for its condition, with a deadline that
+    // only a hang reaches, however loaded the machine; a message still open
+    // then is closed, so that no test can hang on it. Returns the message's
+    // title, text and other properties as they were, or nothing if none opened.
     struct Shown {
         bool opened = false;
         bool stillOpenAfterDismiss = false;
@@ -140,45 +155,73 @@ class Form1Test : public QObject {
         QMessageBox::StandardButtons buttons;
         qsizetype buttonCount = 0;
         Qt::TextFormat format = Qt::AutoText;
-        bool windowModal = false;
-        QString parentTitle;
+        Qt::WindowModality modality = Qt::NonModal;
+        bool activeModal = false; // the application's modal widget was the message
+        QString parentTitle;      // the caption of the window the message belongs to
+        bool clickReachedTags = false;
     };
     Shown TriggerAndDismiss(QAction* item, const std::function<void(QMessageBox*)>& dismiss) {
         Shown shown;
+        QPointer<QMessageBox> box;
+        QDeadlineTimer deadline(Patience);
+        QSignalSpy tagsClicked(Control<QPushButton>("Command1"), &QPushButton::clicked);
         QTimer poll;
-        int tries = 0;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
-                if (++tries > 500) {
-                    poll.stop();
+                // Looked for among the top-level windows, whether modal or not.
+                QMessageBox* found = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
+                        found = m;
+                    }
                 }
-                return;
+                QAbstractButton* ok = found ? found->button(QMessageBox::Ok) : nullptr;
+                const bool up = found && found->windowHandle() &&
+                                found->windowHandle()->isExposed() &&
+                                (!ok || (ok->isVisible() && !ok->rect().isEmpty()));
+                if (!up) {
+                    if (deadline.hasExpired()) {
+                        poll.stop();
+                    }
+                    return;
+                }
+                box = found;
+                shown.opened = true;
+                shown.title = box->windowTitle();
+                shown.text = box->text();
+                shown.icon = box->icon();
+                shown.buttons = box->standardButtons();
+                shown.buttonCount = box->buttons().size();
+                shown.format = box->textFormat();
+                shown.modality = box->windowModality();
+                shown.activeModal = QApplication::activeModalWidget() == box;
+                shown.parentTitle =
+                    box->parentWidget() ? box->parentWidget()->window()->windowTitle() : QString();
+                // A click on Tags through the window system while the message
+                // is up: the window must not take it.
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, TagsInWindow());
+                shown.clickReachedTags = tagsClicked.count() > 0;
+                dismiss(box);
+                deadline.setRemainingTime(Patience);
+            } else if (!box->isVisible()) {
+                poll.stop();
+            } else if (deadline.hasExpired()) {
+                poll.stop();
+                shown.stillOpenAfterDismiss = true;
+                box->done(0);
             }
-            poll.stop();
-            shown.opened = true;
-            shown.title = box->windowTitle();
-            shown.text = box->text();
-            shown.icon = box->icon();
-            shown.buttons = box->standardButtons();
-            shown.buttonCount = box->buttons().size();
-            shown.format = box->textFormat();
-            shown.windowModal = box->isModal();
-            shown.parentTitle = window->windowTitle();
-            QPointer<QMessageBox> guard(box);
-            dismiss(box);
-            QTimer::singleShot(3000, box, [&shown, guard] {
-                if (guard && guard->isVisible()) {
-                    shown.stillOpenAfterDismiss = true;
-                    guard->done(0);
-                }
-            });
         });
         poll.start();
         item->trigger();
         poll.stop();
         return shown;
+    }
+
+    // The middle of the Tags button in the window's own coordinates.
+    QPoint TagsInWindow() {
+        auto* tags = Control<QPushButton>("Command1");
+        return tags->mapTo(window.get(), tags->rect().center());
     }
 
 private slots:
@@ -189,11 +232,11 @@ private slots:
         window->show();
         if (!HasSeat()) {
             // Nothing can give the window the keyboard, so the test does.
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(window.get(), Patience));
             QApplication::setActiveWindow(window.get());
         }
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), Patience));
     }
     void cleanup() { window.reset(); }
 
@@ -236,16 +279,16 @@ private slots:
 
     void clientAreaIsItsDesignSizeAndKeepsTheControlsWhenResized() {
         QWidget* client = window->centralWidget();
-        QCOMPARE(client->size(), QSize(312, 213));
-        QCOMPARE(client->mapTo(window.get(), QPoint(0, 0)), QPoint(0, window->height() - 213));
+        QCOMPARE(client->size(), ClientSize);
+        QCOMPARE(client->mapTo(window.get(), QPoint(0, 0)),
+                 QPoint(0, window->height() - ClientSize.height()));
 
         for (const QSize size : {QSize(700, 500), QSize(150, 100), QSize(312, 300)}) {
             window->resize(size);
-            QTRY_COMPARE(window->size(), size);
-            QCOMPARE(Control("Text1")->geometry(), QRect(16, 24, 145, 25));
-            QCOMPARE(Control("Text4")->geometry(), QRect(192, 80, 113, 25));
-            QCOMPARE(Control("Text5")->geometry(), QRect(16, 144, 289, 65));
-            QCOMPARE(Control("Command2")->geometry(), QRect(232, 112, 41, 25));
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
+            for (const auto& c : headwright::expected::Controls) {
+                QCOMPARE(Control(c.name)->geometry(), QRect(c.left, c.top, c.width, c.height));
+            }
         }
     }
 
@@ -311,14 +354,14 @@ private slots:
         // Alt alone highlights the first menu, as the toolkit does for any
         // menu bar; the arrow keys move along it and Down opens a menu.
         QTest::keyClick(Box("Text3"), Qt::Key_Alt);
-        QTRY_COMPARE(bar->activeAction(), bar->actions().at(0));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->activeAction(), bar->actions().at(0), Patience);
         QTest::keyClick(bar, Qt::Key_Right);
         QCOMPARE(bar->activeAction(), bar->actions().at(1));
         QTest::keyClick(bar, Qt::Key_Down);
         QMenu* tools = bar->actions().at(1)->menu();
-        QTRY_VERIFY(tools->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(tools->isVisible(), Patience);
         QTest::keyClick(tools, Qt::Key_Escape);
-        QTRY_VERIFY(!tools->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!tools->isVisible(), Patience);
         QTest::keyClick(bar, Qt::Key_Escape);
         QCOMPARE(Box("Text3")->text(), QStringLiteral("Description"));
     }
@@ -326,14 +369,14 @@ private slots:
     void menuBarSitsAboveTheClientArea() {
         QMenuBar* bar = window->menuBar();
         QWidget* client = window->centralWidget();
-        QCOMPARE(client->size(), QSize(312, 213));
+        QCOMPARE(client->size(), ClientSize);
         if (bar->isNativeMenuBar()) {
-            QCOMPARE(window->size(), QSize(312, 213));
+            QCOMPARE(window->size(), ClientSize);
         } else {
             QVERIFY(bar->isVisible());
             QVERIFY(bar->height() > 0);
             QCOMPARE(client->y(), bar->geometry().bottom() + 1);
-            QCOMPARE(window->size(), QSize(312, 213 + bar->height()));
+            QCOMPARE(window->size(), ClientSize + QSize(0, bar->height()));
         }
     }
 
@@ -358,7 +401,11 @@ private slots:
         QFETCH(QString, dismissBy);
 
         Box("Text3")->setText(QStringLiteral("edited <b>text</b>"));
-        ClickTags();
+        // The same click through the window system that the message must
+        // block reaches Tags while no message is up.
+        QSignalSpy tagsClicked(Control<QPushButton>("Command1"), &QPushButton::clicked);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, TagsInWindow());
+        QCOMPARE(tagsClicked.count(), 1);
         const QStringList before = State();
         const Shown shown =
             TriggerAndDismiss(Item(item.toLatin1().constData()), [&](QMessageBox* box) {
@@ -378,9 +425,12 @@ private slots:
         QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(shown.buttonCount, 1);
         QCOMPARE(shown.format, Qt::PlainText);
-        QVERIFY(shown.windowModal);
+        QVERIFY2(shown.modality != Qt::NonModal, "the message is not modal");
+        QVERIFY2(shown.activeModal, "the message is not the modal window");
+        QVERIFY2(!shown.clickReachedTags, "the window took a click while the message was up");
         QCOMPARE(shown.parentTitle, Caption);
-        QCOMPARE(text.count(QStringLiteral("\r\n")) + 1, item == QLatin1String("mnuAbout") ? 4 : 2);
+        QCOMPARE(shown.text.count(QStringLiteral("\r\n")) + 1,
+                 item == QLatin1String("mnuAbout") ? 4 : 2);
 
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(State(), before);
@@ -399,7 +449,7 @@ private slots:
 
     void tabVisitsTheControlsInOrder() {
         Box("Text1")->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), Control("Text1"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), Control("Text1"), Patience);
         const QString outputBefore = Output()->text();
         for (int i = 1; i <= 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -519,7 +569,9 @@ private slots:
             QCOMPARE(box->text(), value);
         }
         ClickTags();
-        QCOMPARE(Output()->text(), ExpectedBlock());
+        const QString expected = ExpectedBlock(value, value, value, value);
+        QCOMPARE(Output()->text().size(), expected.size());
+        QCOMPARE(Output()->text(), expected);
     }
 
     void hugeAndBrokenPastesIntoEveryBoxAtOnce() {
@@ -543,8 +595,9 @@ private slots:
             QVERIFY(Box(name)->text() == value);
         }
         ClickTags();
-        QCOMPARE(Output()->text().size(), ExpectedBlock().size());
-        QVERIFY(Output()->text() == ExpectedBlock());
+        const QString expected = ExpectedBlock(value, value, value, value);
+        QCOMPARE(Output()->text().size(), expected.size());
+        QVERIFY(Output()->text() == expected);
 
         // The window still answers typing afterwards, in a box and in the output.
         Box("Text2")->setFocus();
@@ -589,7 +642,10 @@ private slots:
         Output()->setFocus();
         QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Output(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QApplication::clipboard()->text(), ExpectedBlock());
+        QCOMPARE(QApplication::clipboard()->text(),
+                 ExpectedBlock(QStringLiteral("Title"), QStringLiteral("Author"),
+                               QString::fromUtf16(nbsp, 3),
+                               QStringLiteral("Keywords, use comma's")));
     }
 
     void screenReadersHearWhatEachControlIs_data() {
@@ -643,16 +699,27 @@ private slots:
 
     void builtInArtworkIsTheEmbeddedFilesDecoded() {
         using namespace headwright::artwork;
+        // The program's files are the committed ones, and what it draws from
+        // them is what they decode to here.
+        for (const auto& [embedded, committed] : {std::pair{BackgroundFile, "background.jpg"},
+                                                  std::pair{Background2xFile, "background@2x.jpg"},
+                                                  std::pair{IconFile, "headwright.ico"}}) {
+            QFile a(QString::fromLatin1(embedded)), b(SourceResource(committed));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), committed);
+        }
         const QImage jpeg =
-            QImage(QString::fromLatin1(BackgroundFile)).convertToFormat(QImage::Format_RGB32);
+            QImage(SourceResource("background.jpg")).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(jpeg.size(), QSize(540, 324));
         QVERIFY(Background(1.0) == jpeg);
         const QImage doubled = Background(2.0);
         QCOMPARE(doubled.size(), QSize(1080, 648));
         QCOMPARE(doubled.devicePixelRatio(), 2.0);
+        QVERIFY(doubled.convertToFormat(QImage::Format_RGB32) ==
+                QImage(SourceResource("background@2x.jpg")).convertToFormat(QImage::Format_RGB32));
 
         const QImage ico =
-            QImage(QString::fromLatin1(IconFile)).convertToFormat(QImage::Format_ARGB32);
+            QImage(SourceResource("headwright.ico")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(ico.size(), QSize(32, 32));
         QVERIFY(Icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32) == ico);
         // A 16-colour icon: no more than 16 colours among its opaque pixels.
@@ -667,33 +734,103 @@ private slots:
         QVERIFY(colours.size() <= 16);
     }
 
+    void backgroundShowsAtItsNaturalSizeFromTheTopLeft_data() {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("as it opens") << QSize();
+        QTest::newRow("enlarged beyond the picture") << QSize(700, 450);
+    }
     void backgroundShowsAtItsNaturalSizeFromTheTopLeft() {
-        // The picture as decoded from its JPEG here and now.
-        const qreal scale = headwright::artwork::BackgroundScale(window->devicePixelRatioF());
-        const QImage picture(QString::fromLatin1(scale > 1.0
-                                                     ? headwright::artwork::Background2xFile
-                                                     : headwright::artwork::BackgroundFile));
-        QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size() / scale, QSize(540, 324));
+        QFETCH(QSize, windowSize);
+        // The picture as decoded here from the committed JPEG, at the size the
+        // display needs: the double-size one above 100 %.
+        const qreal dpr = window->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+            // The lane at 200 % is at 200 %.
+            QCOMPARE(dpr, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        }
+        const int scale = dpr > 1.0 ? 2 : 1;
+        const QImage picture =
+            QImage(SourceResource(scale > 1 ? "background@2x.jpg" : "background.jpg"))
+                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(540, 324) * scale);
+        // Beyond its edge the window goes on in the picture's own bottom colour,
+        // the median of its last row (the hatching lines are few).
+        QList<int> reds, greens, blues;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, picture.height() - 1);
+            reds << c.red();
+            greens << c.green();
+            blues << c.blue();
+        }
+        for (QList<int>* channel : {&reds, &greens, &blues}) {
+            std::sort(channel->begin(), channel->end());
+        }
+        const qsizetype mid = reds.size() / 2;
+        const QColor beyond(reds[mid], greens[mid], blues[mid]);
+        QVERIFY(beyond.lightness() < 40);
 
-        window->resize(700, 450);
-        QTRY_COMPARE(window->size(), QSize(700, 450));
+        if (windowSize.isValid()) {
+            window->resize(windowSize);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), windowSize, Patience);
+        }
         QWidget* client = window->centralWidget();
         const QImage shown = client->grab().toImage();
-        const qreal dpr = shown.devicePixelRatio();
-        // Points in the gaps between the controls, and beyond the picture.
-        for (const QPoint p : {QPoint(3, 3), QPoint(170, 60), QPoint(100, 120), QPoint(300, 211),
-                               QPoint(530, 300)}) {
-            const QColor want = picture.pixelColor((QPointF(p) * scale).toPoint());
-            const QColor got = shown.pixelColor((QPointF(p) * dpr).toPoint());
-            QVERIFY2(qAbs(want.red() - got.red()) + qAbs(want.green() - got.green()) +
-                             qAbs(want.blue() - got.blue()) <=
-                         6,
-                     qPrintable(QStringLiteral("at %1,%2").arg(p.x()).arg(p.y())));
+        QCOMPARE(shown.devicePixelRatio(), dpr);
+        // Every fourth point of the client area that no control covers: the
+        // picture where it reaches, unstretched and untiled, the bottom colour
+        // beyond it.
+        QList<QPoint> points;
+        for (int y = 0; y < client->height(); y += 4) {
+            for (int x = 0; x < client->width(); x += 4) {
+                bool covered = false;
+                for (const auto& c : headwright::expected::Controls) {
+                    covered |= QRect(c.left, c.top, c.width, c.height)
+                                   .adjusted(-2, -2, 2, 2)
+                                   .contains(x, y);
+                }
+                if (!covered) {
+                    points << QPoint(x, y);
+                }
+            }
         }
-        // Beyond the picture's edge the window is a plain dark backdrop.
-        const QColor beyond = shown.pixelColor((QPointF(650, 420) * dpr).toPoint());
-        QVERIFY(beyond.lightness() < 40);
+        const QRect inside(0, 0, 540, 324);
+        auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                       qAbs(a.blue() - b.blue()) <=
+                   6;
+        };
+        auto want = [&](const QImage& image, QPoint p) {
+            return inside.contains(p) ? image.pixelColor(p * scale) : beyond;
+        };
+        QStringList wrong;
+        for (const QPoint p : points) {
+            const QColor got = shown.pixelColor((QPointF(p) * dpr).toPoint());
+            if (!near(got, want(picture, p))) {
+                wrong << QStringLiteral("%1,%2 is %3, not %4")
+                             .arg(p.x())
+                             .arg(p.y())
+                             .arg(got.name(), want(picture, p).name());
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 points: %3")
+                                                 .arg(wrong.size())
+                                                 .arg(points.size())
+                                                 .arg(wrong.mid(0, 8).join(QLatin1String("; ")))));
+
+        // The points are where the artwork has features: the same picture
+        // stretched over the client area would miss many of them, and so
+        // would a backdrop left unpainted.
+        const QImage stretched =
+            picture.scaled(client->size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto misses = std::count_if(points.begin(), points.end(), [&](QPoint p) {
+            return !near(stretched.pixelColor(p * scale), want(picture, p));
+        });
+        QVERIFY2(misses >= 50, qPrintable(QString::number(misses)));
+        if (windowSize.isValid()) {
+            const auto beyondPoints = std::count_if(points.begin(), points.end(),
+                                                    [&](QPoint p) { return !inside.contains(p); });
+            QVERIFY(beyondPoints >= 1000);
+        }
     }
 };
 

@@ -251,6 +251,10 @@ TEST(ComposeHeadBlock, AllocatesOnceForItsResult) {
     const std::u16string block = ComposeHeadBlock(f);
     EXPECT_EQ(allocations.load() - before, 1);
     EXPECT_EQ(block.capacity(), block.size());
+    // And the one allocation holds the whole text, every quote escaped.
+    const std::u16string want = expected::HeadBlock(f.Title, f.Author, f.Description, f.Keywords);
+    EXPECT_EQ(block.size(), want.size());
+    EXPECT_TRUE(block == want) << "the text differs from the head block of the values";
 }
 
 } // namespace

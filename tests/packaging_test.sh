@@ -22,15 +22,61 @@ files=(
 for size in 32 48 64 128 256; do files+=(share/icons/hicolor/${size}x$size/apps/$id.png); done
 for f in "${files[@]}"; do check "installs $f" test -s "$dir/prefix/$f"; done
 check "the program is executable" test -x "$dir/prefix/bin/headwright"
-check "the 32 x 32 icon is 32 x 32" bash -c \
-    "file '$dir/prefix/share/icons/hicolor/32x32/apps/$id.png' | grep -q '32 x 32'"
-check "the 256 x 256 icon is 256 x 256" bash -c \
-    "file '$dir/prefix/share/icons/hicolor/256x256/apps/$id.png' | grep -q '256 x 256'"
+for size in 32 48 64 128 256; do
+    check "the $size x $size icon is $size x $size" bash -c \
+        "file '$dir/prefix/share/icons/hicolor/${size}x$size/apps/$id.png' | grep -q '$size x $size'"
+done
 check "desktop-file-validate" desktop-file-validate "$dir/prefix/share/applications/$id.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net \
     "$dir/prefix/share/metainfo/$id.metainfo.xml"
 check "the desktop entry starts the program with no arguments" \
     grep -qx 'Exec=headwright' "$dir/prefix/share/applications/$id.desktop"
+
+# What a desktop reads from the installed entry, against the installed files.
+desktop=$dir/prefix/share/applications/$id.desktop
+metainfo=$dir/prefix/share/metainfo/$id.metainfo.xml
+entry() { # the value of KEY in the entry's [Desktop Entry] group
+    awk -v key="$1" '/^\[/ { group = $0; next }
+        group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' \
+        "$desktop"
+}
+check "the desktop entry is an application" test "$(entry Type)" = Application
+check "the desktop entry opens no terminal" test "$(entry Terminal)" = false
+check "the desktop entry is named Headwright" test "$(entry Name)" = Headwright
+check "the desktop entry is shown in menus" test -z "$(entry NoDisplay)$(entry Hidden)"
+program=$(entry Exec)
+program=${program%% *}
+check "Exec names the installed program ($program)" test -x "$dir/prefix/bin/$program"
+icon=$(entry Icon)
+check "Icon is an icon theme name ($icon)" bash -c "[[ -n '$icon' && '$icon' != */* ]]"
+for size in 32 48 64 128 256; do
+    check "Icon names an installed $size x $size hicolor icon" \
+        test -s "$dir/prefix/share/icons/hicolor/${size}x$size/apps/$icon.png"
+done
+meta() { sed -n "s|.*<$1>\(.*\)</${1%% *}>.*|\1|p" "$metainfo" | head -n 1; }
+check "the catalogue entry's id is the desktop entry's name" test "$(meta id)" = "$id"
+check "the catalogue entry launches the installed desktop entry" \
+    test -s "$dir/prefix/share/applications/$(meta 'launchable type="desktop-id"')"
+check "the catalogue entry provides the program that Exec names" \
+    test "$(meta binary)" = "$program"
+# The installed program's window carries the class that the entry names, so
+# that a desktop ties the window to the entry.
+wmclass() { # wmclass PROGRAM
+    "$1" &
+    local pid=$! window="" until=$((SECONDS + 60))
+    while [[ -z $window ]] && ((SECONDS < until)) && kill -0 $pid 2>/dev/null; do
+        window=$(xwininfo -root -tree | awk '/"Quorvel Headwright V 1.0a"/ { print $1; exit }')
+        [[ -n $window ]] || sleep 0.1
+    done
+    [[ -n $window ]] && xprop -id "$window" WM_CLASS
+    kill $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    true
+}
+export -f wmclass
+class=$(QT_QPA_PLATFORM=xcb "$(dirname "$0")/with-xvfb.sh" bash -c 'wmclass "$1"' - "$dir/prefix/bin/$program")
+check "StartupWMClass is the window's class ($class)" \
+    bash -c "[[ '$class' == *', \"$(entry StartupWMClass)\"' ]]"
 check "the catalogue entry carries the release" \
     grep -q '<release version="1.00.0002"' "$dir/prefix/share/metainfo/$id.metainfo.xml"
 check "the catalogue entry carries the screenshot" \
@@ -55,6 +101,8 @@ done
 check "Recommends qt6-wayland" bash -c "grep -q '\bqt6-wayland\b' <<<'$(field Recommends)'"
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$dir/contents"
 for f in "${files[@]}"; do check "packs usr/$f" grep -qx "usr/$f" "$dir/contents"; done
+check "packs the installed desktop entry" bash -c \
+    "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/share/applications/$id.desktop | cmp - '$desktop'"
 check "packs nothing but the program and its desktop files" bash -c \
     "! grep -v -e '/\$' -e '^usr/bin/headwright\$' -e '^usr/share/applications/' \
         -e '^usr/share/metainfo/' -e '^usr/share/icons/hicolor/' '$dir/contents'"

@@ -2,6 +2,8 @@
 // the top-left corner, never stretched or tiled, behind fixed-position controls.
 #pragma once
 
+#include "form.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -11,8 +13,9 @@ class ClientArea : public QWidget {
     Q_OBJECT
 
 public:
-    // The client area's size in logical pixels.
-    static constexpr QSize DesignSize{312, 213};
+    // The client area's size in logical pixels, as the design gives it.
+    static constexpr QSize DesignSize{form::Pixels(form::ClientWidth),
+                                      form::Pixels(form::ClientHeight)};
 
     explicit ClientArea(QWidget* parent = nullptr);
 

@@ -21,9 +21,9 @@ HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-m
     clang libclang-rt-14-dev clang-format clang-tidy)
 # What the Windows program, its installer and its tests need: MinGW-w64,
 # ImageMagick (which turns the background into a bitmap), wixl for the
-# installer, and Wine to run it all.
+# installer, Wine to run it all, and icoutils to read the icon back.
 HEADWRIGHT_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    imagemagick wixl wine wine64 fonts-wine xvfb)
+    imagemagick wixl wine wine64 fonts-wine xvfb icoutils)
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 

@@ -25,6 +25,10 @@ HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-m
 # Wine to run it all, and icoutils to read the icon back.
 HEADWRIGHT_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     imagemagick wixl msitools faketime wine wine64 fonts-wine xvfb icoutils)
+# What ./package.sh needs on top of the program's: the tools that make the
+# Debian package, and the Windows program and its installer without Wine.
+HEADWRIGHT_PACKAGE_PACKAGES=(dpkg-dev file git g++-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 imagemagick wixl msitools faketime)
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 

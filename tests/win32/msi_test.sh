@@ -71,6 +71,12 @@ check "a rule removes the maker's folder on removal" \
 check "msiexec /i installs quietly" wine msiexec /i "$(win "$msi")" /qn
 check "the program is in Program Files\\Quorvel\\Headwright" test -s "$program"
 check "the Start menu has a shortcut" test "$(shortcut_count)" = 1
+shortcut_target() { # the paths that the shortcuts hold, in UTF-16 or 8-bit text
+    local s
+    for s in "${shortcuts[@]}"; do [[ -s $s ]] && { strings -el "$s"; strings "$s"; }; done
+}
+check "the shortcut leads to the installed program" \
+    grep -qiF 'C:\Program Files\Quorvel\Headwright\headwright.exe' <(shortcut_target)
 check "Add/Remove Programs has one entry, version 1.0.2" test "$(entries)" = 1.0.2
 install_location=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'"$(property ProductCode)" \
     /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')

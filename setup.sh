@@ -14,16 +14,21 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
     fonts-dejavu-core)
 # What the test suite needs on top: GoogleTest, an X server, a headless Wayland
 # compositor with XWayland, the tools that check the version record, the
-# desktop files and the Debian package, and clang with its sanitizers,
-# libFuzzer, clang-format and clang-tidy.
+# desktop files and the Debian package, diffoscope to show where two builds
+# differ, and clang with its sanitizers, libFuzzer, clang-format and clang-tidy.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
-    clang libclang-rt-14-dev clang-format clang-tidy)
+    clang libclang-rt-14-dev clang-format clang-tidy diffoscope-minimal)
 # What the Windows program, its installer and its tests need: MinGW-w64,
 # ImageMagick (which turns the background into a bitmap), wixl for the
-# installer, and Wine to run it all.
+# installer (msitools and faketime finish it and make it the same each time),
+# Wine to run it all, and icoutils to read the icon back.
 HEADWRIGHT_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    imagemagick wixl wine wine64 fonts-wine xvfb)
+    imagemagick wixl msitools faketime wine wine64 fonts-wine xvfb icoutils)
+# What ./package.sh needs on top of the program's: the tools that make the
+# Debian package, and the Windows program and its installer without Wine.
+HEADWRIGHT_PACKAGE_PACKAGES=(dpkg-dev file git g++-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 imagemagick wixl msitools faketime)
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 

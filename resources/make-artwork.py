@@ -4,7 +4,9 @@
 Writes, next to this script:
   background.jpg       540 x 324, the window background at 100 %
   background@2x.jpg    1080 x 648, the same picture for 200 % displays
-  headwright.ico       32 x 32, 16 colours, the window and program icon
+  headwright.ico       the window and program icon: first 32 x 32 in 16 colours,
+                       then 16, 20, 24, 40, 48, 64 and 256 pixels in full colour
+                       for the sizes Windows asks for at higher DPI
   icons/headwright-N.png   the icon for the desktop's icon theme (N = 32, 48, 64, 128, 256)
 
 Only the background's top-left 312 x 213 shows in the window, under the
@@ -16,6 +18,7 @@ Needs Debian's python3-pil and fonts-dejavu-core. Run it again after changing
 anything here and commit what it writes; the build only embeds the files.
 """
 
+import io
 import os
 import struct
 
@@ -30,6 +33,11 @@ AMBER = (240, 178, 70)
 PALE = (226, 232, 244)
 MUTED = (120, 140, 176)
 FAINT = (32, 46, 76)
+
+# The full-colour sizes in the icon beside its 32 x 32 16-colour image: the
+# small and large icons Windows asks for at 100 %, 125 %, 150 % and 200 %,
+# and the 256 pixels of Explorer's largest view.
+ICO_SIZES = (16, 20, 24, 40, 48, 64, 256)
 
 
 def font(name, size):
@@ -108,8 +116,9 @@ def icon_rgba(size):
     return img.resize((size, size), Image.LANCZOS)
 
 
-def write_ico16(rgba, path):
-    """Writes a 32 x 32, 4-bit (16-colour) icon with a transparency mask."""
+def ico16_image(rgba):
+    """The 32 x 32, 4-bit (16-colour) icon image with a transparency mask, and
+    the same picture as an RGBA image for the icon theme."""
     assert rgba.size == (32, 32)
     opaque = [a >= 128 for (_, _, _, a) in rgba.getdata()]
     rgb = Image.new("RGB", rgba.size, NAVY_BOTTOM)
@@ -133,15 +142,49 @@ def write_ico16(rgba, path):
     mask = b"".join(and_rows)
     header = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
     image = header + pal_bytes + xor + mask
-    icondir = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(image), 6 + 16)
-    with open(path, "wb") as f:
-        f.write(icondir + entry + image)
 
-    # The same 16-colour picture as a PNG for the icon theme.
     shown = pal_img.convert("RGBA")
     shown.putalpha(Image.frombytes("L", (32, 32), bytes(255 if o else 0 for o in opaque)))
-    return shown
+    return image, shown
+
+
+def full_colour_image(rgba):
+    """An icon image in full colour: 32-bit BGRA rows with their alpha, and the
+    1-bit mask that older readers use; at 256 pixels a PNG, as Windows expects."""
+    size = rgba.size[0]
+    if size >= 256:
+        out = io.BytesIO()
+        rgba.save(out, format="PNG", optimize=True)
+        return out.getvalue()
+    pixels = list(rgba.getdata())
+    stride = (size + 31) // 32 * 4
+    xor_rows, and_rows = [], []
+    for y in range(size - 1, -1, -1):  # bottom-up
+        row = pixels[y * size:(y + 1) * size]
+        xor_rows.append(b"".join(bytes((b, g, r, a)) for (r, g, b, a) in row))
+        bits = 0
+        for (_, _, _, a) in row:
+            bits = (bits << 1) | (0 if a >= 128 else 1)
+        bits <<= stride * 8 - size
+        and_rows.append(bits.to_bytes(stride, "big"))
+    xor = b"".join(xor_rows)
+    mask = b"".join(and_rows)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(xor) + len(mask),
+                         0, 0, 0, 0)
+    return header + xor + mask
+
+
+def write_ico(images, path):
+    """Writes an icon file of (size, bits per pixel, colour count, image bytes)."""
+    offset = 6 + 16 * len(images)
+    entries, data = b"", b""
+    for size, bits, colours, image in images:
+        dim = 0 if size >= 256 else size
+        entries += struct.pack("<BBBBHHII", dim, dim, colours, 0, 1, bits, len(image), offset)
+        offset += len(image)
+        data += image
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, len(images)) + entries + data)
 
 
 def main():
@@ -150,7 +193,12 @@ def main():
 
     icons = os.path.join(HERE, "icons")
     os.makedirs(icons, exist_ok=True)
-    small = write_ico16(icon_rgba(32), os.path.join(HERE, "headwright.ico"))
+    # The 32 x 32, 16-colour image comes first: it is the window's icon at
+    # 100 % and the one a reader that takes only one image shows.
+    ico16, small = ico16_image(icon_rgba(32))
+    images = [(32, 4, 16, ico16)]
+    images += [(size, 32, 0, full_colour_image(icon_rgba(size))) for size in ICO_SIZES]
+    write_ico(images, os.path.join(HERE, "headwright.ico"))
     small.save(os.path.join(icons, "headwright-32.png"), optimize=True)
     for size in (48, 64, 128, 256):
         icon_rgba(size).save(os.path.join(icons, f"headwright-{size}.png"), optimize=True)

@@ -511,7 +511,7 @@ struct MenuSeen {
     std::vector<MenuItemSeen> items;
 };
 
-std::wstring iconsSeen;
+std::wstring iconsSeen, iconSizesSeen;
 
 std::vector<MenuSeen> ReadMenus(Program& p) {
     WNDCLASSW cls{};
@@ -536,6 +536,7 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
     DestroyWindow(receiver);
 
     std::vector<MenuSeen> menus;
+    iconSizesSeen.clear();
     std::size_t at = 0;
     while (at < menuReport.size()) {
         std::size_t end = menuReport.find(L'\n', at);
@@ -556,6 +557,15 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
         if (fields[0] == L"icon" && fields.size() == 3) {
             iconsSeen = fields[1] + L" " + fields[2];
             Check(fields[1] != L"0" && fields[2] != L"0", "the window and its class have an icon");
+        } else if (fields[0] == L"iconsize" && fields.size() == 3) {
+            // Windows' icon sizes: 32 and 16 pixels at 96 DPI, in proportion above.
+            const std::wstring want =
+                std::to_wstring(32 * dpi / 96) + L" " + std::to_wstring(16 * dpi / 96);
+            iconSizesSeen = fields[1] + L" " + fields[2];
+            Check(iconSizesSeen == want,
+                  "the window's big and small icons are " + std::string(want.begin(), want.end()) +
+                      " pixels wide, not " +
+                      std::string(iconSizesSeen.begin(), iconSizesSeen.end()));
         } else if (fields[0] == L"menu" && fields.size() == 2) {
             menus.push_back({u16(fields[1]), {}});
         } else if (fields[0] == L"item" && fields.size() == 4 && !menus.empty()) {
@@ -563,6 +573,7 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
                                           static_cast<UINT>(std::stoul(fields[2]))});
         }
     }
+    Check(!iconSizesSeen.empty(), "the menu reader reports the icon sizes");
     return menus;
 }
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # headwright.exe stands alone: it imports only Windows' own libraries (the
-# compiler's run time is linked in) and stays under 1 MiB.
+# compiler's run time is linked in), nothing that Windows 7 SP1 lacks (those
+# named in newer-than-windows7.txt), and stays under 1 MiB.
 #   exe_test.sh HEADWRIGHT.EXE
 set -uo pipefail
 exe=$1
@@ -13,6 +14,14 @@ check "it imports something" test "${#imports[@]}" -gt 0
 for dll in "${imports[@]}"; do
     check "$dll is one of Windows' own libraries" grep -qiE "$windows_own" <<<"$dll"
 done
+# Every function imported by name, and those that only later Windows has.
+mapfile -t functions < <(x86_64-w64-mingw32-objdump -p "$exe" |
+    awk '/DLL Name:/ { dll = 1; next } dll && /^\s*$/ { dll = 0 } dll && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }')
+echo "functions imported: ${#functions[@]}"
+check "it imports functions by name" test "${#functions[@]}" -gt 20
+newer=$(grep -v -e '^#' -e '^$' "$(dirname "$0")/newer-than-windows7.txt" |
+    grep -Fxf - <(printf '%s\n' "${functions[@]}"))
+check "it imports nothing newer than Windows 7 SP1${newer:+ (it does: $(echo $newer))}" test -z "$newer"
 size=$(stat -c %s "$exe")
 echo "size: $size bytes"
 check "under 1 MiB" test "$size" -lt 1048576

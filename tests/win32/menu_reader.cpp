@@ -2,9 +2,11 @@
 // reads the window's menu bar there, since another process cannot, and sends
 // it back to the test as text: one line per menu and per item,
 //   menu<TAB>caption   or   item<TAB>id<TAB>flags<TAB>caption
-// and last the window's and its class's icon handles: icon<TAB>window<TAB>class
+// then the window's and its class's icon handles: icon<TAB>window<TAB>class
+// and last the widths of the window's big and small icons: iconsize<TAB>big<TAB>small
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -13,6 +15,22 @@ std::wstring Caption(HMENU menu, UINT position) {
     wchar_t text[256] = {};
     GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
     return text;
+}
+
+// The width in pixels of an icon's picture, or 0.
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) {
+        return 0;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    for (HBITMAP b : {info.hbmColor, info.hbmMask}) {
+        if (b) {
+            DeleteObject(b);
+        }
+    }
+    return bitmap.bmWidth;
 }
 
 void Report(HWND window, HWND test) {
@@ -38,6 +56,11 @@ void Report(HWND window, HWND test) {
            std::to_wstring(reinterpret_cast<UINT_PTR>(
                reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)))) +
            L"\t" + std::to_wstring(GetClassLongPtrW(window, GCLP_HICON)) + L"\n";
+    auto icon = [window](WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    };
+    out += L"iconsize\t" + std::to_wstring(IconWidth(icon(ICON_BIG))) + L"\t" +
+           std::to_wstring(IconWidth(icon(ICON_SMALL))) + L"\n";
     COPYDATASTRUCT data{1, static_cast<DWORD>((out.size() + 1) * sizeof(wchar_t)), out.data()};
     SendMessageW(test, WM_COPYDATA, reinterpret_cast<WPARAM>(window),
                  reinterpret_cast<LPARAM>(&data));

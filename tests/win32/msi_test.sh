@@ -1,8 +1,11 @@
 #!/bin/bash
-# The Windows installer under Wine: installs it quietly, checks the program,
-# its Start menu shortcut and its Add/Remove Programs entry, starts the
-# installed program, installs a later version over it (one entry remains),
-# then removes it and checks that nothing is left behind.
+# The Windows installer: first its tables as an administrator reads them with
+# msiinfo (the released package's identity, a plain shortcut to the program,
+# the program's version, the install folder for Add/Remove Programs, the rule
+# that removes the maker's folder); then under Wine: installs it quietly,
+# checks the program, its Start menu shortcut and its Add/Remove Programs
+# entry, starts the installed program, installs a later version over it (one
+# entry remains), then removes it and checks that nothing is left behind.
 #   msi_test.sh MSI WXS_DIR DRIVE_TEST MENU_READER     (run through with-wine.sh ... shell)
 set -uo pipefail
 msi=$1 wxs_dir=$2 drive_test=$3 menu_reader=$4
@@ -28,14 +31,57 @@ entries() { # the Add/Remove Programs entries named Quorvel Headwright, with the
             END { for (k in found) print version[k] }'
 }
 
-# A later version of the same product, from the same source.
-(cd "$wxs_dir" && wixl -a x64 -D Version=1.0.3 -D Program=headwright.exe -o "$dir/later.msi" \
-    headwright.wxs) >"$dir/wixl.log" 2>&1 || cat "$dir/wixl.log"
+table() { msiinfo export "$msi" "$1" | tail -n +4 | tr -d '\r'; }
+row() { # row TABLE KEY: the row whose first column is KEY
+    table "$1" | awk -F'\t' -v key="$2" '$1 == key'
+}
+column() { # column TABLE KEY N: that row's Nth column
+    row "$1" "$2" | cut -f "$3"
+}
+property() { column Property "$1" 2; }
+# The released 1.00.0002 package's identity, written down here: every later
+# version must keep the UpgradeCode to replace it on a user's machine.
+check "the UpgradeCode is the released one" \
+    test "$(property UpgradeCode)" = "{974083EC-4931-4B8D-94B2-5F341B7C6F9C}"
+check "the product code is the released 1.0.2's" \
+    test "$(property ProductCode)" = "{130C1DEF-4FD5-5B2C-99E9-ECF2AAB2A741}"
+check "the product is Quorvel Headwright 1.0.2" test "$(property ProductName) $(property ProductVersion)" \
+    = "Quorvel Headwright 1.0.2"
+check "the maker is Quorvel" test "$(property Manufacturer)" = Quorvel
+check "the Start menu shortcut is a plain one to the installed program" \
+    test "$(column Shortcut StartMenuShortcut 5)" = "[#headwright.exe]"
+check "the File table gives the program's version 1.0.0.2" \
+    test "$(column File headwright.exe 5)" = 1.0.0.2
+check "a versioned file has no file hash" test -z "$(row MsiFileHash headwright.exe)"
+location_action=$(table CustomAction | awk -F'\t' '$3 == "ARPINSTALLLOCATION"')
+check "a custom action sets ARPINSTALLLOCATION to the install folder" \
+    test "$(cut -f 2,4 <<<"$location_action")" = $'51\t[INSTALLDIR]'
+sequence() { column InstallExecuteSequence "$1" 3; }
+location_at=$(sequence "$(cut -f 1 <<<"$location_action")")
+check "it runs after the folders are known and before the product is registered" \
+    test "${location_at:-0}" -gt "$(sequence CostFinalize)" -a "${location_at:-0}" -lt "$(sequence InstallValidate)"
+check "a rule removes the maker's folder on removal" \
+    test "$(table RemoveFile | awk -F'\t' '$3 == "" && $4 == "MakerFolder" && $5 == 2' | wc -l)" = 1
+
+# A later version of the same product, made the same way.
+(cd "$wxs_dir" && "$(dirname "$0")/../../packaging/windows/make-msi.sh" "$dir/later.msi" 1.0.3 \
+    "{6C0E3F5B-0F4E-4C8A-9D43-2B7F3A1E5D03}" 1.0.0.3 1700000000) >"$dir/wixl.log" 2>&1 ||
+    cat "$dir/wixl.log"
 
 check "msiexec /i installs quietly" wine msiexec /i "$(win "$msi")" /qn
 check "the program is in Program Files\\Quorvel\\Headwright" test -s "$program"
 check "the Start menu has a shortcut" test "$(shortcut_count)" = 1
+shortcut_target() { # the paths that the shortcuts hold, in UTF-16 or 8-bit text
+    local s
+    for s in "${shortcuts[@]}"; do [[ -s $s ]] && { strings -el "$s"; strings "$s"; }; done
+}
+check "the shortcut leads to the installed program" \
+    grep -qiF 'C:\Program Files\Quorvel\Headwright\headwright.exe' <(shortcut_target)
 check "Add/Remove Programs has one entry, version 1.0.2" test "$(entries)" = 1.0.2
+install_location=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'"$(property ProductCode)" \
+    /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+check "its InstallLocation is the install folder (it is: '$install_location')" \
+    test "${install_location%\\}" = 'C:\Program Files\Quorvel\Headwright'
 check "the installed program starts and shows its window" \
     env HEADWRIGHT_TEST_ONLY=version wine "$(win "$drive_test")" "$(win "$program")" 96 \
     "$(win "$menu_reader")"

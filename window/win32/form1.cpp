@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "background.h"
+#include "dpi.h"
 #include "form.h"
 #include "headblock.h"
 #include "lazy.h"
@@ -77,6 +78,7 @@ struct Form1 {
     bool outputWraps = true;
     bool painted = false;
     Background* background = nullptr;
+    WindowIcons icons;
 
     HWND Text(std::size_t index) const { return controls[index]; }
 };
@@ -91,7 +93,7 @@ int Scaled(int twips) {
 HFONT MakeFont(UINT dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
+    if (!NonClientMetricsForDpi(&metrics, dpi)) {
         return nullptr;
     }
     return CreateFontIndirectW(&metrics.lfMessageFont);
@@ -284,7 +286,7 @@ HMENU CreateMenuBar() {
 SIZE FrameSize(UINT dpi) {
     RECT frame{0, 0, form::Pixels(form::ClientWidth, static_cast<int>(dpi)),
                form::Pixels(form::ClientHeight, static_cast<int>(dpi))};
-    AdjustWindowRectExForDpi(&frame, FrameStyle, TRUE, 0, dpi);
+    AdjustFrameForDpi(&frame, FrameStyle, TRUE, 0, dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -302,6 +304,7 @@ void ApplyDpi(UINT dpi, const RECT* suggested) {
     if (old) {
         DeleteObject(old);
     }
+    window.icons.Apply(window.hwnd, window.instance, 1, dpi);
     const SIZE size = FrameSize(dpi);
     if (suggested) {
         SetWindowPos(window.hwnd, nullptr, suggested->left, suggested->top, size.cx, size.cy,
@@ -443,18 +446,18 @@ int RunProgram(HINSTANCE instance, int show) {
 
     // Placed by the window system, sized for the system's DPI, and sized
     // again should the monitor where it landed have another.
-    const SIZE size = FrameSize(GetDpiForSystem());
+    const SIZE size = FrameSize(SystemDpi());
     window.hwnd =
         CreateWindowExW(0, ClassName, Api(form::Caption), FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         size.cx, size.cy, nullptr, CreateMenuBar(), instance, nullptr);
     if (!window.hwnd) {
         return 1;
     }
-    window.dpi = GetDpiForWindow(window.hwnd);
+    window.dpi = WindowDpi(window.hwnd);
     window.font = MakeFont(window.dpi);
-    SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(cls.hIcon));
+    window.icons.Apply(window.hwnd, instance, 1, window.dpi);
     CreateControls();
-    if (window.dpi != GetDpiForSystem()) {
+    if (window.dpi != SystemDpi()) {
         const SIZE fitted = FrameSize(window.dpi);
         SetWindowPos(window.hwnd, nullptr, 0, 0, fitted.cx, fitted.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,0 +1,62 @@
+#!/bin/bash
+# The same commit gives the same bytes: builds the committed tree twice, in
+# two folders at different paths, one after the other (so at different
+# times), the second under another umask, time zone and locale, and compares
+# what a release ships: the Linux program, its .deb, headwright.exe and the
+# MSI. On a difference, diffoscope (when installed) says where.
+#   reproducible_test.sh SOURCE_DIR
+set -uo pipefail
+src=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/checks.sh"
+unset SOURCE_DATE_EPOCH
+jobs=4
+
+# A copy of the committed tree: a clone of HEAD, or the files themselves
+# where there is no git.
+copy() {
+    mkdir -p "$(dirname "$1")"
+    if git -C "$src" rev-parse --verify -q HEAD >/dev/null; then
+        git clone -q --no-hardlinks "$src" "$1"
+    else
+        mkdir -p "$1" && tar -C "$src" --exclude='./build*' --exclude=./dist -cf - . | tar -C "$1" -xf -
+    fi
+}
+
+build() { # build TREE: the four files, in TREE/build and TREE/build-windows
+    (
+        cd "$1" &&
+            cmake --preset release &&
+            cmake --build --preset release -j "$jobs" &&
+            (cd build && cpack -G DEB) &&
+            cmake --preset windows &&
+            cmake --build --preset windows -j "$jobs" --target msi
+    ) >"$1.log" 2>&1 || { tail -n 30 "$1.log"; return 1; }
+}
+
+first=$dir/a/headwright
+second=$dir/elsewhere/deeper/other-name
+copy "$first" && copy "$second" || exit 1
+check "the first copy builds" build "$first"
+check "the second copy builds, later, under another umask, time zone and locale" \
+    env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 bash -c "umask 002 && $(declare -f build) && jobs=$jobs build '$second'"
+
+same() { # same WHAT PATH
+    local a=$first/$2 b=$second/$2
+    if ! cmp -s "$a" "$b" && command -v diffoscope >/dev/null; then
+        diffoscope --text - "$a" "$b" 2>&1 | head -n 40
+    fi
+    cmp "$a" "$b"
+}
+deb=$(cd "$first/build" && ls headwright_*.deb 2>/dev/null | head -n 1)
+msi=$(cd "$first/build-windows/packaging/windows" && ls headwright-*.msi 2>/dev/null | head -n 1)
+check "the Linux program is the same" same program build/app/headwright
+check "the .deb is the same (${deb:-none made})" same deb "build/${deb:-none.deb}"
+check "headwright.exe is the same" same exe build-windows/app/headwright.exe
+check "the MSI is the same (${msi:-none made})" same msi "build-windows/packaging/windows/${msi:-none.msi}"
+for f in build/app/headwright "build/$deb" build-windows/app/headwright.exe \
+    "build-windows/packaging/windows/$msi"; do
+    [[ -f $first/$f ]] && sha256sum "$first/$f" | sed "s|$first/||"
+done
+report

@@ -1,0 +1,114 @@
+#include "dpi.h"
+
+#include <initializer_list>
+
+namespace headwright::win32 {
+namespace {
+
+// One of user32's Windows 10 functions, or null where it is missing.
+template <typename Function> Function* User32(const char* name) {
+    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32
+               ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+               : nullptr;
+}
+
+using GetDpiForSystemFn = UINT WINAPI();
+using GetDpiForWindowFn = UINT WINAPI(HWND);
+using AdjustWindowRectExForDpiFn = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+using SystemParametersInfoForDpiFn = BOOL WINAPI(UINT, UINT, void*, UINT, UINT);
+using GetSystemMetricsForDpiFn = int WINAPI(int, UINT);
+
+int Rescaled(int value, UINT dpi) {
+    return MulDiv(value, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
+void Rescale(LOGFONTW& font, UINT dpi) {
+    font.lfHeight = Rescaled(font.lfHeight, dpi);
+    font.lfWidth = Rescaled(font.lfWidth, dpi);
+}
+
+} // namespace
+
+UINT SystemDpi() {
+    static const UINT dpi = [] {
+        if (auto* get = User32<GetDpiForSystemFn>("GetDpiForSystem")) {
+            return get();
+        }
+        HDC screen = GetDC(nullptr);
+        const int found = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+        if (screen) {
+            ReleaseDC(nullptr, screen);
+        }
+        return found > 0 ? static_cast<UINT>(found) : 96u;
+    }();
+    return dpi;
+}
+
+UINT WindowDpi(HWND window) {
+    static auto* const get = User32<GetDpiForWindowFn>("GetDpiForWindow");
+    const UINT dpi = get ? get(window) : 0;
+    return dpi ? dpi : SystemDpi();
+}
+
+BOOL AdjustFrameForDpi(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi) {
+    static auto* const adjust = User32<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+    // Before Windows 10 a frame keeps the system's size on every monitor.
+    return adjust ? adjust(rect, style, menu, exStyle, dpi)
+                  : AdjustWindowRectEx(rect, style, menu, exStyle);
+}
+
+BOOL NonClientMetricsForDpi(NONCLIENTMETRICSW* metrics, UINT dpi) {
+    static auto* const get = User32<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
+    if (get) {
+        return get(SPI_GETNONCLIENTMETRICS, metrics->cbSize, metrics, 0, dpi);
+    }
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics->cbSize, metrics, 0)) {
+        return FALSE;
+    }
+    for (LOGFONTW* font : {&metrics->lfCaptionFont, &metrics->lfSmCaptionFont, &metrics->lfMenuFont,
+                           &metrics->lfStatusFont, &metrics->lfMessageFont}) {
+        Rescale(*font, dpi);
+    }
+    return TRUE;
+}
+
+int SystemMetricForDpi(int index, UINT dpi) {
+    static auto* const get = User32<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+    return get ? get(index, dpi) : Rescaled(GetSystemMetrics(index), dpi);
+}
+
+void WindowIcons::Replace(HWND window, WPARAM which, HICON icon, HICON& kept) {
+    if (!icon) {
+        return;
+    }
+    SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    if (kept) {
+        DestroyIcon(kept);
+    }
+    kept = icon;
+}
+
+WindowIcons::~WindowIcons() {
+    for (HICON icon : {big_, small_}) {
+        if (icon) {
+            DestroyIcon(icon);
+        }
+    }
+}
+
+void WindowIcons::Apply(HWND window, HINSTANCE instance, int id, UINT dpi) {
+    // The icon holds the sizes that 100 %, 125 %, 150 % and 200 % ask for;
+    // other sizes are scaled from the nearest.
+    auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                             SystemMetricForDpi(width, dpi),
+                                             SystemMetricForDpi(height, dpi), LR_DEFAULTCOLOR));
+    };
+    HICON bigIcon = load(SM_CXICON, SM_CYICON);
+    HICON smallIcon = load(SM_CXSMICON, SM_CYSMICON);
+    Replace(window, ICON_BIG, bigIcon, big_);
+    Replace(window, ICON_SMALL, smallIcon, small_);
+}
+
+} // namespace headwright::win32

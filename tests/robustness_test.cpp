@@ -1,8 +1,9 @@
-// What a user pastes or types never crashes the window or hangs it: an empty
-// or picture-only clipboard and selection, and a line of a million characters
-// without a space in the output box or behind Tags. Runs on any platform
-// plugin; the empty clipboard needs X11 and xclip, a program of its own that
-// owns the clipboard and then goes.
+// What a user pastes or types never crashes the window, hangs it or makes it
+// keep memory: an empty or picture-only clipboard and selection, a line of a
+// million characters without a space in the output box or behind Tags,
+// repeated pastes of a mebibyte, and a box holding 16 Mi characters. Runs on
+// any platform plugin; the empty clipboard and the copying out need X11 and
+// xclip, a program of its own that owns the clipboard and then goes.
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
@@ -24,7 +25,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <unistd.h>
 
 using headwright::Form1;
 using headwright::HeadBlockBox;
@@ -37,6 +40,38 @@ bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// AddressSanitizer holds freed memory back on purpose, so resident memory
+// says nothing about the program there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryTells = false;
+#else
+constexpr bool MemoryTells = true;
+#endif
+#else
+constexpr bool MemoryTells = true;
+#endif
+
+// Resident memory of this process, in MiB.
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+        qFatal("cannot read /proc/self/statm");
+    }
+    std::fclose(statm);
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Processor time used by this process, in seconds.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The head block at start with another title, written out from the
 // description of the window rather than composed.
 QString StartBlockWithTitle(const QString& title) {
@@ -45,6 +80,13 @@ QString StartBlockWithTitle(const QString& title) {
     block.replace(QLatin1String("<title>Title</title>"),
                   QLatin1String("<title>") + title + QLatin1String("</title>"));
     return block;
+}
+
+// Words with spaces between them, `length` characters in all.
+QString Words(qsizetype length) {
+    QString words = QStringLiteral("head block, meta tags für Ωmega ").repeated(length / 32 + 1);
+    words.truncate(length);
+    return words;
 }
 
 } // namespace
@@ -270,6 +312,177 @@ private slots:
         PasteOver(Output());
         QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
         QCOMPARE(Output()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    // Twenty pastes of 1 Mi characters over the text of one box keep memory
+    // near one paste's worth, Clear gives it back, and undo still works.
+    void repeatedBigPastesKeepNoMemory_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("menu"); // by the context menu, else by Ctrl+V
+        for (const bool menu : {false, true}) {
+            const char* way = menu ? "menu" : "keys";
+            QTest::addRow("single-line box, %s", way) << QStringLiteral("Text2") << menu;
+            QTest::addRow("output box, %s", way) << QStringLiteral("Text5") << menu;
+        }
+    }
+    void repeatedBigPastesKeepNoMemory() {
+        QFETCH(QString, box);
+        QFETCH(bool, menu);
+        QWidget* target = Control(box.toLatin1().constData());
+        const QString value = Words(Mi);
+        QApplication::clipboard()->setText(value);
+        Settle();
+        const double start = ResidentMiB();
+        PasteOver(target, menu);
+        const double first = ResidentMiB();
+        for (int i = 1; i < 20; ++i) {
+            PasteOver(target, menu);
+        }
+        QVERIFY(TextOf(target) == value);
+        const double last = ResidentMiB();
+        QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+        Settle();
+        const double cleared = ResidentMiB();
+        std::printf("%s by %s: %.0f MiB at start, %.0f after one paste, %.0f after 20, %.0f "
+                    "after Clear\n",
+                    qPrintable(box), menu ? "menu" : "keys", start, first, last, cleared);
+        if (MemoryTells) {
+            QVERIFY2(last - first <= 150.0, "memory grew with each paste");
+            QVERIFY2(cleared - start <= 50.0, "Clear did not give the memory back");
+        } else {
+            std::printf("(not checked: the sanitizer holds freed memory back)\n");
+        }
+
+        // Undo still takes back what was typed and pasted, one step at a time.
+        QCOMPARE(TextOf(target), QStringLiteral(" "));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(target, QStringLiteral("ab"));
+        QApplication::clipboard()->setText(QStringLiteral("cd"));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(TextOf(target), QStringLiteral(" abcd"));
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(target), QStringLiteral(" ab"));
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(TextOf(target) == QStringLiteral(" ") || TextOf(target) == QStringLiteral(" a"));
+    }
+
+    // Big edits in a single-line box do what the same keys do with small ones:
+    // over a selection of 64 Ki characters in the middle of the box, or with a
+    // paste of 64 Ki characters and no selection.
+    void bigEditsInASingleLineBoxDoWhatTheirKeysDo_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("replacement"); // what takes the selection's place
+        QTest::addColumn<bool>("copied");         // whether the selection is now on the clipboard
+        const QString big(qsizetype{64} * 1024, QLatin1Char('p'));
+        QTest::newRow("typing over") << int(Qt::Key_Z) << 0 << true << "z" << false;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << true << "" << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << 0 << true << "" << false;
+        QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << true << "" << true;
+        QTest::newRow("small paste over")
+            << int(Qt::Key_V) << int(Qt::ControlModifier) << true << "pp" << false;
+        QTest::newRow("big paste over")
+            << int(Qt::Key_V) << int(Qt::ControlModifier) << true << big << false;
+        QTest::newRow("big paste at the cursor")
+            << int(Qt::Key_V) << int(Qt::ControlModifier) << false << big << false;
+    }
+    void bigEditsInASingleLineBoxDoWhatTheirKeysDo() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, selected);
+        QFETCH(QString, replacement);
+        QFETCH(bool, copied);
+        const QString middle(qsizetype{64} * 1024, QLatin1Char('m'));
+        const QString before = QStringLiteral("head ") + middle + QStringLiteral(" tail");
+        QLineEdit* box = Box("Text4");
+        box->setText(before);
+        box->setFocus();
+        QApplication::clipboard()->setText(replacement.isEmpty() ? QStringLiteral("pp")
+                                                                 : replacement);
+        if (selected) {
+            box->setSelection(5, int(middle.size()));
+        } else {
+            box->setCursorPosition(5);
+        }
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QString after =
+            selected ? QStringLiteral("head ") + replacement + QStringLiteral(" tail")
+                     : QStringLiteral("head ") + replacement + middle + QStringLiteral(" tail");
+        QCOMPARE(box->text().size(), after.size());
+        QVERIFY(box->text() == after);
+        QCOMPARE(box->cursorPosition(), int(5 + replacement.size()));
+        QVERIFY(!box->hasSelectedText());
+        if (copied) {
+            QVERIFY(QApplication::clipboard()->text() == middle);
+        }
+        // Typing goes on where the edit left the cursor, and undoes.
+        QTest::keyClicks(box, QStringLiteral("!"));
+        QVERIFY(box->text() == QString(after).insert(5 + replacement.size(), QLatin1Char('!')));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box->text() == after);
+    }
+
+    // A box holding 16 Mi characters settles: the idle window uses almost
+    // no processor time, a keystroke is answered, and the text copies out
+    // whole.
+    void aHugeSingleLineBoxSettles() {
+        const QString value = Words(qsizetype{16} * Mi);
+        QApplication::clipboard()->setText(value);
+        QLineEdit* box = Box("Text2");
+        PasteOver(box);
+        QVERIFY(box->text() == value);
+
+        // Idle for a few seconds, the focus in the box and its cursor shown.
+        QTest::qWait(500);
+        const double cpu = CpuSeconds();
+        QElapsedTimer idle;
+        idle.start();
+        QTest::qWait(4000);
+        const double share = (CpuSeconds() - cpu) / (double(idle.elapsed()) / 1000.0);
+        std::printf("16 Mi in a box: %.1f %% of a core while idle\n", share * 100.0);
+        QVERIFY2(share < 0.10, qPrintable(QStringLiteral("%1 % busy").arg(share * 100.0)));
+
+        // A keystroke is answered.
+        QElapsedTimer key;
+        key.start();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        Settle();
+        std::printf("16 Mi in a box: a keystroke answered in %.1f s\n",
+                    double(key.elapsed()) / 1000.0);
+        QCOMPARE(box->text().size(), value.size() + 1);
+        QVERIFY(key.elapsed() < 60000);
+
+        // Copied out whole, read back by another program where there is one.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        const QString expected = value + QLatin1Char('!');
+        if (!OnX11()) {
+            QVERIFY(QApplication::clipboard()->text() == expected);
+            return;
+        }
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"), {QStringLiteral("-out"), QStringLiteral("-selection"),
+                                               QStringLiteral("clipboard")});
+        QVERIFY(reader.waitForStarted());
+        QByteArray read;
+        QElapsedTimer copying;
+        copying.start();
+        while (reader.state() != QProcess::NotRunning && copying.elapsed() < 120000) {
+            QTest::qWait(20);
+            read += reader.readAllStandardOutput();
+        }
+        read += reader.readAllStandardOutput();
+        std::printf("16 Mi in a box: read back by xclip in %.1f s\n",
+                    double(copying.elapsed()) / 1000.0);
+        if (reader.state() != QProcess::NotRunning) {
+            reader.kill();
+            reader.waitForFinished();
+        }
+        QCOMPARE(read.size(), expected.toUtf8().size());
+        QVERIFY(read == expected.toUtf8());
     }
 };
 

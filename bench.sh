@@ -28,6 +28,9 @@ echo
 echo "== Tags =="
 "$bench/bench/tags_bench" 2>>"$HEADWRIGHT_LOG" || status=1
 echo
+echo "== Long lines =="
+"$bench/bench/longline_bench" 2>>"$HEADWRIGHT_LOG" || status=1
+echo
 echo "== Windows start-up and memory, under Wine =="
 win=$HEADWRIGHT_ROOT/build-windows
 prefix=$win/wineprefix-bench

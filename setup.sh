@@ -15,10 +15,13 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # What the test suite needs on top: GoogleTest, an X server, a headless Wayland
 # compositor with XWayland, the tools that check the version record, the
 # desktop files and the Debian package, diffoscope to show where two builds
-# differ, and clang with its sanitizers, libFuzzer, clang-format and clang-tidy.
+# differ, and clang with its sanitizers, libFuzzer, clang-format and
+# clang-tidy; xclip and xdotool own the clipboard and drive the window from
+# outside.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
-    clang libclang-rt-14-dev clang-format clang-tidy diffoscope-minimal)
+    clang libclang-rt-14-dev clang-format clang-tidy diffoscope-minimal
+    xclip xdotool)
 # What the Windows program, its installer and its tests need: MinGW-w64,
 # ImageMagick (which turns the background into a bitmap), wixl for the
 # installer (msitools and faketime finish it and make it the same each time),

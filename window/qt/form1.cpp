@@ -4,6 +4,7 @@
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "lineeditguard.h"
 #include "program.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,8 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
     switch (control.kind) {
     case form::Kind::SingleLineBox: {
         auto* box = new QLineEdit(parent);
+        // Big pastes and huge texts keep it light.
+        new LineEditGuard(box);
         // No length limit: a long pasted value must survive whole.
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setText(Text(control.text));

@@ -1,0 +1,490 @@
+// What a user pastes or types never crashes the window, hangs it or makes it
+// keep memory: an empty or picture-only clipboard and selection, a line of a
+// million characters without a space in the output box or behind Tags,
+// repeated pastes of a mebibyte, and a box holding 16 Mi characters. Runs on
+// any platform plugin; the empty clipboard and the copying out need X11 and
+// xclip, a program of its own that owns the clipboard and then goes.
+#include "expected.h"
+#include "form1.h"
+#include "headblockbox.h"
+#include "program.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+
+using headwright::Form1;
+using headwright::HeadBlockBox;
+
+namespace {
+
+constexpr qsizetype Mi = qsizetype{1024} * 1024;
+
+bool OnX11() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// AddressSanitizer holds freed memory back on purpose, so resident memory
+// says nothing about the program there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryTells = false;
+#else
+constexpr bool MemoryTells = true;
+#endif
+#else
+constexpr bool MemoryTells = true;
+#endif
+
+// Resident memory of this process, in MiB.
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+        qFatal("cannot read /proc/self/statm");
+    }
+    std::fclose(statm);
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Processor time used by this process, in seconds.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The head block at start with another title, written out from the
+// description of the window rather than composed.
+QString StartBlockWithTitle(const QString& title) {
+    QString block = QString::fromUtf16(headwright::expected::StartBlock.data(),
+                                       headwright::expected::StartBlock.size());
+    block.replace(QLatin1String("<title>Title</title>"),
+                  QLatin1String("<title>") + title + QLatin1String("</title>"));
+    return block;
+}
+
+// Words with spaces between them, `length` characters in all.
+QString Words(qsizetype length) {
+    QString words = QStringLiteral("head block, meta tags für Ωmega ").repeated(length / 32 + 1);
+    words.truncate(length);
+    return words;
+}
+
+} // namespace
+
+class RobustnessTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> window;
+
+    template <typename T = QWidget> T* Control(const char* name) {
+        auto* control = window->findChild<T*>(QLatin1String(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+    QLineEdit* Box(const char* name) { return Control<QLineEdit>(name); }
+    HeadBlockBox* Output() { return Control<HeadBlockBox>("Text5"); }
+    QString TextOf(QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            return line->text();
+        }
+        return qobject_cast<HeadBlockBox*>(box)->text();
+    }
+
+    // Pastes what the clipboard holds over everything in `box`, as Ctrl+A,
+    // Ctrl+V would, and waits until the window has shown it.
+    // With `menu`, by the Paste item of the box's context menu instead.
+    void PasteOver(QWidget* box, bool menu = false) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (menu) {
+            QWidget* area = box;
+            if (auto* output = qobject_cast<HeadBlockBox*>(box)) {
+                area = output->viewport();
+            }
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                    area->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(area, &event);
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(shown != nullptr);
+            // The item that reads Paste, its shortcut aside.
+            QAction* paste = nullptr;
+            for (QAction* item : shown->actions()) {
+                if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) ==
+                    QLatin1String("Paste")) {
+                    paste = item;
+                }
+            }
+            if (paste == nullptr) {
+                qFatal("the context menu has no Paste");
+            }
+            paste->trigger();
+            shown->close();
+        } else {
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        Settle();
+    }
+    void Settle() {
+        QCoreApplication::processEvents();
+        window->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    // Starts a program of its own that owns the clipboard or the selection
+    // with `data` of `type`, and waits until this process sees it there.
+    std::unique_ptr<QProcess> Own(QClipboard::Mode mode, const QByteArray& data,
+                                  const QString& type) {
+        auto owner = std::make_unique<QProcess>();
+        owner->start(QStringLiteral("xclip"),
+                     {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                      mode == QClipboard::Clipboard ? QStringLiteral("clipboard")
+                                                    : QStringLiteral("primary"),
+                      QStringLiteral("-target"), type, QStringLiteral("-in")});
+        if (!owner->waitForStarted()) {
+            return nullptr;
+        }
+        owner->write(data);
+        owner->closeWriteChannel();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000) {
+            const QMimeData* now = QGuiApplication::clipboard()->mimeData(mode);
+            // Text reaches the toolkit as text/plain, a picture as its own type.
+            if (now != nullptr &&
+                (type == QLatin1String("UTF8_STRING") ? now->hasText() : now->hasFormat(type))) {
+                return owner;
+            }
+            QTest::qWait(50);
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { headwright::SetUpProgram(); }
+
+    void init() {
+        window = std::make_unique<Form1>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void pastingNothingOrAPictureChangesNothing_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("selection"); // the selection by a middle click, else Ctrl+V
+        QTest::addColumn<bool>("picture");   // a picture's owner stays, else the owner goes
+        for (const char* box : {"Text5", "Text2"}) {
+            for (const bool selection : {false, true}) {
+                for (const bool picture : {false, true}) {
+                    QTest::addRow("%s %s %s", box, selection ? "selection" : "clipboard",
+                                  picture ? "picture" : "owner gone")
+                        << QString::fromLatin1(box) << selection << picture;
+                }
+            }
+        }
+    }
+    void pastingNothingOrAPictureChangesNothing() {
+        QFETCH(QString, box);
+        QFETCH(bool, selection);
+        QFETCH(bool, picture);
+        if (!OnX11()) {
+            QSKIP("needs an X server, where another program can own the clipboard");
+        }
+        const QClipboard::Mode mode = selection ? QClipboard::Selection : QClipboard::Clipboard;
+        std::unique_ptr<QProcess> owner;
+        if (picture) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            owner = Own(mode, png, QStringLiteral("image/png"));
+        } else {
+            owner = Own(mode, "gone", QStringLiteral("UTF8_STRING"));
+            QVERIFY(owner);
+            owner->terminate();
+            QVERIFY(owner->waitForFinished());
+            // Nothing owns it now.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QGuiApplication::clipboard()->mimeData(mode)->formats().isEmpty(), 20000);
+        }
+        QVERIFY2(owner, "xclip did not take the clipboard");
+
+        QWidget* target = Control(box.toLatin1().constData());
+        const QString before = TextOf(target);
+        target->setFocus();
+        QWidget* clicked = target;
+        if (auto* output = qobject_cast<HeadBlockBox*>(target)) {
+            clicked = output->viewport();
+        }
+        if (selection) {
+            QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(20, 10));
+        } else {
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(20, 10));
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        }
+        Settle();
+        QCOMPARE(TextOf(target), before);
+
+        if (owner->state() != QProcess::NotRunning) {
+            owner->terminate();
+            owner->waitForFinished();
+        }
+    }
+
+    // A line without a space, pasted into the output box or composed there
+    // by Tags, shows whole and leaves the window answering. Wrapped at word
+    // boundaries it took 78 s; the bound here only catches that.
+    void aLongLineWithoutSpacesShowsQuickly_data() {
+        QTest::addColumn<bool>("tags");
+        QTest::newRow("pasted") << false;
+        QTest::newRow("tags") << true;
+    }
+    void aLongLineWithoutSpacesShowsQuickly() {
+        QFETCH(bool, tags);
+        const QString line(Mi, QLatin1Char('x'));
+        QApplication::clipboard()->setText(line);
+        QString expected = line;
+        QElapsedTimer taken;
+        if (tags) {
+            PasteOver(Box("Text2"));
+            QCOMPARE(Box("Text2")->text().size(), line.size());
+            expected = StartBlockWithTitle(line);
+            taken.start();
+            QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+            Settle();
+        } else {
+            taken.start();
+            PasteOver(Output());
+        }
+        const double seconds = double(taken.elapsed()) / 1000.0;
+        std::printf("%s: %.2f s\n", tags ? "Tags with a 1 Mi title" : "1 Mi pasted", seconds);
+        QVERIFY2(seconds < 20.0, qPrintable(QStringLiteral("took %1 s").arg(seconds)));
+        QCOMPARE(Output()->text().size(), expected.size());
+        QVERIFY(Output()->text() == expected);
+
+        // Shown whole: the long line is laid out over many rows.
+        const QTextBlock block = Output()->document()->findBlockByNumber(tags ? 2 : 0);
+        QVERIFY(block.layout() != nullptr);
+        QVERIFY(block.layout()->lineCount() > 1000);
+        QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        QCOMPARE(last.textStart() + last.textLength(), block.length() - 1);
+
+        // And a keystroke afterwards is answered.
+        taken.restart();
+        QTest::keyClick(Output(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Output(), QStringLiteral("!"));
+        Settle();
+        QVERIFY(Output()->text().endsWith(QLatin1Char('!')));
+        QVERIFY(taken.elapsed() < 20000);
+    }
+
+    // The output box goes back to wrapping at word boundaries when a short
+    // text replaces a long line.
+    void theOutputWrapsAtWordsAgainAfterALongLine() {
+        QApplication::clipboard()->setText(QString(qsizetype{64} * 1024, QLatin1Char('x')));
+        PasteOver(Output());
+        QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(Output()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    // Twenty pastes of 1 Mi characters over the text of one box keep memory
+    // near one paste's worth, Clear gives it back, and undo still works.
+    void repeatedBigPastesKeepNoMemory_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("menu"); // by the context menu, else by Ctrl+V
+        for (const bool menu : {false, true}) {
+            const char* way = menu ? "menu" : "keys";
+            QTest::addRow("single-line box, %s", way) << QStringLiteral("Text2") << menu;
+            QTest::addRow("output box, %s", way) << QStringLiteral("Text5") << menu;
+        }
+    }
+    void repeatedBigPastesKeepNoMemory() {
+        QFETCH(QString, box);
+        QFETCH(bool, menu);
+        QWidget* target = Control(box.toLatin1().constData());
+        const QString value = Words(Mi);
+        QApplication::clipboard()->setText(value);
+        Settle();
+        const double start = ResidentMiB();
+        PasteOver(target, menu);
+        const double first = ResidentMiB();
+        for (int i = 1; i < 20; ++i) {
+            PasteOver(target, menu);
+        }
+        QVERIFY(TextOf(target) == value);
+        const double last = ResidentMiB();
+        QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+        Settle();
+        const double cleared = ResidentMiB();
+        std::printf("%s by %s: %.0f MiB at start, %.0f after one paste, %.0f after 20, %.0f "
+                    "after Clear\n",
+                    qPrintable(box), menu ? "menu" : "keys", start, first, last, cleared);
+        if (MemoryTells) {
+            QVERIFY2(last - first <= 150.0, "memory grew with each paste");
+            QVERIFY2(cleared - start <= 50.0, "Clear did not give the memory back");
+        } else {
+            std::printf("(not checked: the sanitizer holds freed memory back)\n");
+        }
+
+        // Undo still takes back what was typed and pasted, one step at a time.
+        QCOMPARE(TextOf(target), QStringLiteral(" "));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(target, QStringLiteral("ab"));
+        QApplication::clipboard()->setText(QStringLiteral("cd"));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(TextOf(target), QStringLiteral(" abcd"));
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(target), QStringLiteral(" ab"));
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(TextOf(target) == QStringLiteral(" ") || TextOf(target) == QStringLiteral(" a"));
+    }
+
+    // Big edits in a single-line box do what the same keys do with small ones:
+    // over a selection of 64 Ki characters in the middle of the box, or with a
+    // paste of 64 Ki characters and no selection.
+    void bigEditsInASingleLineBoxDoWhatTheirKeysDo_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("replacement"); // what takes the selection's place
+        QTest::addColumn<bool>("copied");         // whether the selection is now on the clipboard
+        const QString big(qsizetype{64} * 1024, QLatin1Char('p'));
+        QTest::newRow("typing over") << int(Qt::Key_Z) << 0 << true << "z" << false;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << true << "" << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << 0 << true << "" << false;
+        QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << true << "" << true;
+        QTest::newRow("small paste over")
+            << int(Qt::Key_V) << int(Qt::ControlModifier) << true << "pp" << false;
+        QTest::newRow("big paste over")
+            << int(Qt::Key_V) << int(Qt::ControlModifier) << true << big << false;
+        QTest::newRow("big paste at the cursor")
+            << int(Qt::Key_V) << int(Qt::ControlModifier) << false << big << false;
+    }
+    void bigEditsInASingleLineBoxDoWhatTheirKeysDo() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, selected);
+        QFETCH(QString, replacement);
+        QFETCH(bool, copied);
+        const QString middle(qsizetype{64} * 1024, QLatin1Char('m'));
+        const QString before = QStringLiteral("head ") + middle + QStringLiteral(" tail");
+        QLineEdit* box = Box("Text4");
+        box->setText(before);
+        box->setFocus();
+        QApplication::clipboard()->setText(replacement.isEmpty() ? QStringLiteral("pp")
+                                                                 : replacement);
+        if (selected) {
+            box->setSelection(5, int(middle.size()));
+        } else {
+            box->setCursorPosition(5);
+        }
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QString after =
+            selected ? QStringLiteral("head ") + replacement + QStringLiteral(" tail")
+                     : QStringLiteral("head ") + replacement + middle + QStringLiteral(" tail");
+        QCOMPARE(box->text().size(), after.size());
+        QVERIFY(box->text() == after);
+        QCOMPARE(box->cursorPosition(), int(5 + replacement.size()));
+        QVERIFY(!box->hasSelectedText());
+        if (copied) {
+            QVERIFY(QApplication::clipboard()->text() == middle);
+        }
+        // Typing goes on where the edit left the cursor, and undoes.
+        QTest::keyClicks(box, QStringLiteral("!"));
+        QVERIFY(box->text() == QString(after).insert(5 + replacement.size(), QLatin1Char('!')));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box->text() == after);
+    }
+
+    // A box holding 16 Mi characters settles: the idle window uses almost
+    // no processor time, a keystroke is answered, and the text copies out
+    // whole.
+    void aHugeSingleLineBoxSettles() {
+        const QString value = Words(qsizetype{16} * Mi);
+        QApplication::clipboard()->setText(value);
+        QLineEdit* box = Box("Text2");
+        PasteOver(box);
+        QVERIFY(box->text() == value);
+
+        // Idle for a few seconds, the focus in the box and its cursor shown.
+        QTest::qWait(500);
+        const double cpu = CpuSeconds();
+        QElapsedTimer idle;
+        idle.start();
+        QTest::qWait(4000);
+        const double share = (CpuSeconds() - cpu) / (double(idle.elapsed()) / 1000.0);
+        std::printf("16 Mi in a box: %.1f %% of a core while idle\n", share * 100.0);
+        QVERIFY2(share < 0.10, qPrintable(QStringLiteral("%1 % busy").arg(share * 100.0)));
+
+        // A keystroke is answered.
+        QElapsedTimer key;
+        key.start();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        Settle();
+        std::printf("16 Mi in a box: a keystroke answered in %.1f s\n",
+                    double(key.elapsed()) / 1000.0);
+        QCOMPARE(box->text().size(), value.size() + 1);
+        QVERIFY(key.elapsed() < 60000);
+
+        // Copied out whole, read back by another program where there is one.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        const QString expected = value + QLatin1Char('!');
+        if (!OnX11()) {
+            QVERIFY(QApplication::clipboard()->text() == expected);
+            return;
+        }
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"), {QStringLiteral("-out"), QStringLiteral("-selection"),
+                                               QStringLiteral("clipboard")});
+        QVERIFY(reader.waitForStarted());
+        QByteArray read;
+        QElapsedTimer copying;
+        copying.start();
+        while (reader.state() != QProcess::NotRunning && copying.elapsed() < 120000) {
+            QTest::qWait(20);
+            read += reader.readAllStandardOutput();
+        }
+        read += reader.readAllStandardOutput();
+        std::printf("16 Mi in a box: read back by xclip in %.1f s\n",
+                    double(copying.elapsed()) / 1000.0);
+        if (reader.state() != QProcess::NotRunning) {
+            reader.kill();
+            reader.waitForFinished();
+        }
+        QCOMPARE(read.size(), expected.toUtf8().size());
+        QVERIFY(read == expected.toUtf8());
+    }
+};
+
+QTEST_MAIN(RobustnessTest)
+#include "robustness_test.moc"

@@ -1,0 +1,51 @@
+// Keeps a single-line box light with huge texts. The toolkit's line edit keeps
+// one undo record per character inserted or removed, never gives that memory
+// back, and repaints its whole line each time its cursor blinks. Attached to a
+// line edit, this makes a big replacement (a paste, a cut, a drop, typing over
+// or deleting many characters at once) in one step that keeps no records, and
+// holds the cursor steady instead of blinking while the box holds a huge text.
+// The box stays the toolkit's own line edit in every other way.
+#pragma once
+
+#include <QObject>
+
+class QContextMenuEvent;
+class QDropEvent;
+class QKeyEvent;
+class QLineEdit;
+class QMouseEvent;
+
+namespace headwright {
+
+class LineEditGuard : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches `box` from now on; the box owns it.
+    explicit LineEditGuard(QLineEdit* box);
+
+    // Replaces the selection, or inserts at the cursor where there is none, as
+    // a user's paste would, leaving the cursor after `text`, in one step.
+    void Replace(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Whether replacing the selection with `text` is a big step.
+    bool IsBig(const QString& text) const;
+    // Makes a big step itself; false where the toolkit's own way is light.
+    bool ReplaceIfBig(const QString& text);
+    void Paste();
+    void Cut();
+    bool KeyPress(QKeyEvent* event);
+    bool MiddleClick(QMouseEvent* event);
+    bool Drop(QDropEvent* event);
+    void ContextMenu(QContextMenuEvent* event);
+
+    QLineEdit* box_;
+    // The toolkit's editing object behind the box, which owns its blink timer.
+    QObject* control_ = nullptr;
+};
+
+} // namespace headwright

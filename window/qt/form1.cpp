@@ -4,6 +4,7 @@
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "lineeditaccessible.h"
 #include "program.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     setFont(ProgramFont());
     setWindowIcon(artwork::Icon());
 
+    // Before any box exists, so that each answers screen readers whole.
+    InstallLineEditAccessible();
     client_ = new ClientArea(this);
     setCentralWidget(client_);
 

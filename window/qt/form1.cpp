@@ -4,6 +4,7 @@
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "keyboardaccess.h"
 #include "lineeditaccessible.h"
 #include "program.h"
 
@@ -53,9 +54,11 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
     }
     case form::Kind::PushButton: {
         auto* button = new QPushButton(Text(control.text), parent);
-        // Neither button is a default button: Enter and Escape trigger neither.
+        // Neither button is a default button: Escape, and Enter in a box,
+        // press neither; Enter on the focused button presses it.
         button->setAutoDefault(false);
         button->setDefault(false);
+        PressOnEnter(button);
         widget = button;
         break;
     }
@@ -124,6 +127,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
                     [this, command = item.command] { Run(command); });
         }
     }
+
+    OpenMenuBarOnF10(this);
 
     // The client area is exactly its design size; anything above it (a menu
     // bar) makes the window taller, never the client area smaller.

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -75,6 +76,36 @@ std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType t
 
 QString Rgb(const QColor& color) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+// What screen readers were last told has the focus.
+QPointer<QObject> Focused;
+QAccessible::UpdateHandler Passed = nullptr;
+
+// Passes every accessibility event on, except a box's selection changes
+// while the focus moves: Tab selects the arriving box's whole text before the
+// focus is reported moved, and the leaving box drops its selection, so a
+// screen reader would report both on the box it still thinks has the focus
+// ("Text unselected", the new value said twice). Once the focus has arrived,
+// the screen reader reads the selection from the box itself.
+void PassOn(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus) {
+        Focused = event->object();
+    }
+    if (event->type() == QAccessible::TextSelectionChanged) {
+        auto* box = qobject_cast<QLineEdit*>(event->object());
+        if (box != nullptr && (!box->hasFocus() || Focused != box)) {
+            return;
+        }
+    }
+    if (Passed != nullptr) {
+        Passed(event);
+        return;
+    }
+    // No handler before ours: the platform's own bridge takes it.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOn);
 }
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -295,6 +326,7 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
 void InstallLineEditAccessible() {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
+        Passed = QAccessible::installUpdateHandler(PassOn);
         return true;
     }();
     (void)installed;

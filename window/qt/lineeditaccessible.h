@@ -66,7 +66,10 @@ private:
 };
 
 // Makes every QLineEdit created from now on answer screen readers through
-// LineEditAccessible. Installing it more than once changes nothing.
+// LineEditAccessible, and keeps a box's selection changes from screen
+// readers while the focus moves onto or off it, so that a Tab move is heard
+// once, on the box it arrives at. Installing it more than once changes
+// nothing.
 void InstallLineEditAccessible();
 
 } // namespace headwright

@@ -9,13 +9,25 @@
 #   session.sh [--window-manager] COMMAND...
 set -euo pipefail
 
-if [[ ${HEADWRIGHT_SESSION_NS:-} != 1 ]]; then
+if [[ -z ${HEADWRIGHT_SESSION_NS:-} ]]; then
     export HEADWRIGHT_SESSION_NS=1
-    # As root a private process namespace needs nothing more; otherwise it
-    # comes inside a user namespace of its own.
-    ns=(unshare --pid --fork --mount-proc --kill-child)
-    ((EUID == 0)) || ns=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
+    # As root a private process and mount namespace needs nothing more;
+    # otherwise they come inside a user namespace of its own.
+    ns=(unshare --pid --fork --mount --propagation unchanged --kill-child)
+    ((EUID == 0)) || ns=(unshare --user --map-root-user --pid --fork --mount --propagation unchanged
+        --kill-child)
     exec "${ns[@]}" "$0" "$@"
+fi
+if [[ $HEADWRIGHT_SESSION_NS == 1 ]]; then
+    export HEADWRIGHT_SESSION_NS=2
+    # A /proc of this process namespace, mounted where no other mount
+    # namespace sees it. The root may not be a mount point of its own (in a
+    # chroot), so only /proc is sure to be made private first.
+    mount --make-rprivate / 2>/dev/null || true
+    if ! mount --make-private /proc || ! mount -t proc proc /proc; then
+        echo "session: cannot give the session a /proc of its own" >&2
+        exit 1
+    fi
 fi
 
 window_manager=0

@@ -38,8 +38,12 @@ private:
 
 // Where the line starts in the box's coordinates, scrolling included: the
 // box's caret rectangle is centred on the caret, whose place on the line is
-// known.
-qreal LineStart(const QLineEdit& box, const OneLine& line) {
+// known. The box scrolls to a moved caret only when it paints, so a box on
+// screen paints first: a screen reader asks as soon as it hears of a move.
+qreal LineStart(QLineEdit& box, const OneLine& line) {
+    if (box.isVisible()) {
+        box.repaint();
+    }
     const QRect caret = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
     return caret.left() + caret.width() / 2.0 - line.X(box.cursorPosition());
 }

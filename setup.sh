@@ -22,6 +22,12 @@ HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-m
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev clang-format clang-tidy diffoscope-minimal
     xclip xdotool)
+# The screen-reader lane: Orca, speaking through speech-dispatcher and
+# espeak-ng into libao, a window manager, the X keyboard, the accessibility
+# bus with its Python bindings, and a D-Bus session of its own.
+HEADWRIGHT_TEST_PACKAGES+=(orca speech-dispatcher speech-dispatcher-espeak-ng
+    speech-dispatcher-audio-plugins espeak-ng libao4 openbox xdotool python3-pyatspi
+    gir1.2-atspi-2.0 at-spi2-core dbus-daemon procps)
 # What the Windows program, its installer and its tests need: MinGW-w64,
 # ImageMagick (which turns the background into a bitmap), wixl for the
 # installer (msitools and faketime finish it and make it the same each time),

@@ -532,7 +532,6 @@ private slots:
         QVERIFY(!clear->isDefault() && !clear->autoDefault());
         QSignalSpy clicks(tags, &QPushButton::clicked);
         tags->setFocus();
-        QTest::keyClick(tags, Qt::Key_Return);
         QTest::keyClick(tags, Qt::Key_Escape);
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(Output()->text(), before);

@@ -4,6 +4,8 @@
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "keyboardaccess.h"
+#include "lineeditaccessible.h"
 #include "lineeditguard.h"
 #include "program.h"
 
@@ -55,9 +57,11 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
     }
     case form::Kind::PushButton: {
         auto* button = new QPushButton(Text(control.text), parent);
-        // Neither button is a default button: Enter and Escape trigger neither.
+        // Neither button is a default button: Escape, and Enter in a box,
+        // press neither; Enter on the focused button presses it.
         button->setAutoDefault(false);
         button->setDefault(false);
+        PressOnEnter(button);
         widget = button;
         break;
     }
@@ -89,6 +93,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     setFont(ProgramFont());
     setWindowIcon(artwork::Icon());
 
+    // Before any box exists, so that each answers screen readers whole.
+    InstallLineEditAccessible();
     client_ = new ClientArea(this);
     setCentralWidget(client_);
 
@@ -124,6 +130,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
                     [this, command = item.command] { Run(command); });
         }
     }
+
+    OpenMenuBarOnF10(this);
 
     // The client area is exactly its design size; anything above it (a menu
     // bar) makes the window taller, never the client area smaller.

@@ -1,0 +1,174 @@
+// The keys that people who work without a mouse rely on: Enter on a focused
+// button presses it, however the focus came there, while Enter in a box
+// presses nothing; F10 opens the menu bar as Alt does.
+#include "expected.h"
+#include "form1.h"
+#include "headblockbox.h"
+#include "program.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using headwright::Form1;
+using headwright::HeadBlockBox;
+
+namespace {
+
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> window;
+
+    template <typename T = QWidget> T* Control(const char* name) {
+        auto* control = window->findChild<T*>(QLatin1String(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+    HeadBlockBox* Output() { return Control<HeadBlockBox>("Text5"); }
+
+    // Moves the focus one step with Tab (forward) or Shift+Tab, as a user does.
+    static void Step(bool forward) {
+        QWidget* from = QApplication::focusWidget();
+        if (forward) {
+            QTest::keyClick(from, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+    }
+
+private slots:
+    void initTestCase() { headwright::SetUpProgram(); }
+
+    void init() {
+        window = std::make_unique<Form1>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void enterOnAFocusedButtonPressesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("key");
+        // Tags and Clear, each reached with Tab from the control before it
+        // and with Shift+Tab from the one after, by Return and keypad Enter.
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            const char* k = key == Qt::Key_Return ? "Return" : "Enter";
+            QTest::addRow("Tags by Tab, %s", k) << "Command1"
+                                                << "Text5" << true << key;
+            QTest::addRow("Tags by Shift+Tab, %s", k) << "Command1"
+                                                      << "Command2" << false << key;
+            QTest::addRow("Clear by Tab, %s", k) << "Command2"
+                                                 << "Command1" << true << key;
+            QTest::addRow("Clear by Shift+Tab, %s", k) << "Command2"
+                                                       << "Text1" << false << key;
+        }
+    }
+    void enterOnAFocusedButtonPressesIt() {
+        QFETCH(QString, button);
+        QFETCH(QString, from);
+        QFETCH(bool, forward);
+        QFETCH(int, key);
+        auto* pressed = Control<QPushButton>(button.toLatin1().constData());
+        Control(from.toLatin1().constData())->setFocus(Qt::OtherFocusReason);
+        Step(forward);
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        QVERIFY(!pressed->isDefault() && !pressed->autoDefault());
+
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(pressed, Qt::Key(key), modifiers);
+        QCOMPARE(clicks.count(), 1);
+        const QString expected = button == QLatin1String("Command1")
+                                     ? Text(headwright::expected::StartBlock)
+                                     : QStringLiteral(" ");
+        QCOMPARE(Output()->text(), expected);
+        // The focus stays on the button, and Space still presses it too.
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void enterWithAModifierOrHeldDownPressesOnce() {
+        auto* tags = Control<QPushButton>("Command1");
+        tags->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks(tags, &QPushButton::clicked);
+        QTest::keyClick(tags, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(tags, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(clicks.count(), 0);
+        QTest::keyPress(tags, Qt::Key_Return);
+        QTest::sendKeyEvent(QTest::Press, tags, Qt::Key_Return, QString(), Qt::NoModifier);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(tags, &repeat);
+        QTest::keyRelease(tags, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void enterInABoxPressesNothing() {
+        const QString before = Output()->text();
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            QWidget* box = Control(name);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        QCOMPARE(Control<QLineEdit>("Text2")->text(), QStringLiteral("Title"));
+        QCOMPARE(Control<QLineEdit>("Text1")->text(), QStringLiteral("Keywords, use comma's"));
+        QCOMPARE(Output()->text(), before);
+    }
+
+    void f10OpensTheMenuBarAsAltDoes() {
+        QMenuBar* bar = window->menuBar();
+        if (bar->isNativeMenuBar()) {
+            QSKIP("the desktop's own menu bar handles the keyboard");
+        }
+        auto* box = Control<QLineEdit>("Text3");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_F10);
+        // The first menu highlighted and its menu still closed.
+        QTRY_VERIFY(bar->activeAction() != nullptr);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("File"));
+        QVERIFY(!bar->activeAction()->menu()->isVisible());
+        QVERIFY(bar->hasFocus());
+        // On from there as from Alt: Right to Tools, Down opens it.
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Tools"));
+        QTest::keyClick(bar, Qt::Key_Down);
+        QMenu* tools = bar->activeAction()->menu();
+        QTRY_VERIFY(tools->isVisible());
+        QTest::keyClick(tools, Qt::Key_Escape);
+        QTRY_VERIFY(!tools->isVisible());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(bar->activeAction(), nullptr);
+
+        // F10 again closes the menu bar, leaving the box as it was.
+        QTest::keyClick(box, Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        QTest::keyClick(bar, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Description"));
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"

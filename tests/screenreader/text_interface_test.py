@@ -1,0 +1,218 @@
+"""Asks the running program, over AT-SPI as a screen reader does, what each
+single-line box holds, and checks every answer against the box's text.
+
+    text_interface_test.py PROGRAM
+
+Run it inside session.sh: it starts PROGRAM itself, finds the four boxes by
+their accessible names, and for each of several values (set through the
+editable text interface) checks the attribute run at every offset, the text
+at, before and after every offset by character, word and line, character and
+range extents, offsets at points, caret and selection."""
+
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+# The boxes' accessible names and the values they start with.
+BOXES = {
+    "Keywords": "Keywords, use comma's",
+    "Title": "Title",
+    "Description": "Description",
+    "Author": "Author",
+}
+# Values each box is given in turn: words, a lone letter, punctuation,
+# letters beyond ASCII, a value longer than the box is wide, a single space
+# and nothing at all.
+VALUES = [
+    "html, css",
+    "x",
+    "My page: \"a\" & 'b'",
+    "Crème brûlée à la carte",
+    "a very long list of keywords that runs on well past the right edge of the box",
+    " ",
+    "",
+]
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def find_boxes(app):
+    found = {}
+
+    def walk(node, depth=0):
+        if depth > 12:
+            return
+        try:
+            name = node.get_name()
+            iface = "Text" in node.get_interfaces() or None
+        except Exception:
+            return
+        if name in BOXES and iface is not None and node.get_role() != Atspi.Role.PUSH_BUTTON:
+            found[name] = node
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                walk(child, depth + 1)
+
+    walk(app)
+    return found
+
+
+def find_app(pid, deadline):
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    boxes = find_boxes(app)
+                    if len(boxes) == len(BOXES):
+                        return boxes
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def extents_inside(inner, outer):
+    return (inner.width > 0 and inner.height > 0 and inner.x >= outer.x and inner.y >= outer.y
+            and inner.x + inner.width <= outer.x + outer.width
+            and inner.y + inner.height <= outer.y + outer.height)
+
+
+def check_box(name, box, value):
+    label = f"{name} = {value!r}"
+    n = len(value)
+    check(Atspi.Text.get_character_count(box) == n,
+          f"{label}: character count {Atspi.Text.get_character_count(box)}, not {n}")
+    check(Atspi.Text.get_text(box, 0, -1) == value,
+          f"{label}: text {Atspi.Text.get_text(box, 0, -1)!r}")
+    for start in range(n + 1):
+        for end in range(start, n + 1):
+            got = Atspi.Text.get_text(box, start, end)
+            if got != value[start:end]:
+                check(False, f"{label}: text({start}, {end}) = {got!r}")
+
+    # One run of attributes covers the whole text, whichever offset is asked.
+    for offset in range(n + 1):
+        attrs, start, end = Atspi.Text.get_attribute_run(box, offset, False)
+        check((start, end) == (0, n),
+              f"{label}: attribute run at {offset} is ({start}, {end}), not (0, {n})")
+        attrs, start, end = Atspi.Text.get_attribute_run(box, offset, True)
+        check((start, end) == (0, n),
+              f"{label}: attribute run with defaults at {offset} is ({start}, {end})")
+
+    boundary = Atspi.TextBoundaryType
+    for offset in range(n):
+        r = Atspi.Text.get_text_at_offset(box, offset, boundary.CHAR)
+        check((r.content, r.start_offset, r.end_offset) == (value[offset], offset, offset + 1),
+              f"{label}: character at {offset} is {r.content!r} ({r.start_offset}, {r.end_offset})")
+        r = Atspi.Text.get_text_at_offset(box, offset, boundary.WORD_START)
+        check(r.start_offset <= offset < r.end_offset or value[offset] == " ",
+              f"{label}: word at {offset} is ({r.start_offset}, {r.end_offset})")
+        check(r.content == value[r.start_offset:r.end_offset],
+              f"{label}: word at {offset} is {r.content!r}, not what the box holds there")
+    for offset in range(n + 1):
+        r = Atspi.Text.get_text_at_offset(box, offset, boundary.LINE_START)
+        check((r.content, r.start_offset, r.end_offset) == (value, 0, n),
+              f"{label}: line start at {offset} is {r.content!r} ({r.start_offset}, {r.end_offset})")
+    for offset in range(1, n + 1):
+        r = Atspi.Text.get_text_before_offset(box, offset, boundary.CHAR)
+        check((r.content, r.start_offset) == (value[offset - 1], offset - 1),
+              f"{label}: character before {offset} is {r.content!r}")
+    for offset in range(n - 1):
+        r = Atspi.Text.get_text_after_offset(box, offset, boundary.CHAR)
+        check((r.content, r.start_offset) == (value[offset + 1], offset + 1),
+              f"{label}: character after {offset} is {r.content!r}")
+    # Extents: each visible character lies inside the box, left of the next.
+    coords = Atspi.CoordType.SCREEN
+    frame = box.get_extents(coords)
+    Atspi.Text.set_caret_offset(box, 0)
+    previous = None
+    for offset in range(n):
+        e = Atspi.Text.get_character_extents(box, offset, coords)
+        if e.x + e.width > frame.x + frame.width:
+            break  # scrolled out of sight on the right
+        check(extents_inside(e, frame),
+              f"{label}: character {offset} at {e.x},{e.y} {e.width}x{e.height}, "
+              f"outside the box at {frame.x},{frame.y} {frame.width}x{frame.height}")
+        if previous is not None:
+            check(e.x >= previous.x + previous.width - 1,
+                  f"{label}: character {offset} starts left of character {offset - 1}")
+        at = Atspi.Text.get_offset_at_point(box, e.x + e.width // 2, e.y + e.height // 2, coords)
+        check(at == offset, f"{label}: the point in character {offset} is offset {at}")
+        previous = e
+    if n:
+        e = Atspi.Text.get_range_extents(box, 0, 1, coords)
+        check(extents_inside(e, frame), f"{label}: range extents outside the box")
+        # The last character, scrolled into sight by the caret, is inside too.
+        Atspi.Text.set_caret_offset(box, n)
+        time.sleep(0.05)
+        e = Atspi.Text.get_character_extents(box, n - 1, coords)
+        check(value[n - 1] == " " or extents_inside(e, frame),
+              f"{label}: last character at {e.x},{e.y} {e.width}x{e.height} with the caret "
+              f"at the end, outside the box at {frame.x} {frame.width}")
+
+    # Caret and selection.
+    for offset in sorted({0, n // 2, n}):
+        Atspi.Text.set_caret_offset(box, offset)
+        check(Atspi.Text.get_caret_offset(box) == offset,
+              f"{label}: caret set to {offset} reads {Atspi.Text.get_caret_offset(box)}")
+    check(Atspi.Text.get_n_selections(box) == 0, f"{label}: a selection without one made")
+    if n >= 2:
+        Atspi.Text.add_selection(box, 1, n)
+        r = Atspi.Text.get_selection(box, 0)
+        check(Atspi.Text.get_n_selections(box) == 1 and (r.start_offset, r.end_offset) == (1, n),
+              f"{label}: selection (1, {n}) reads ({r.start_offset}, {r.end_offset})")
+        Atspi.Text.set_selection(box, 0, 0, 1)
+        r = Atspi.Text.get_selection(box, 0)
+        check((r.start_offset, r.end_offset) == (0, 1),
+              f"{label}: selection (0, 1) reads ({r.start_offset}, {r.end_offset})")
+        Atspi.Text.remove_selection(box, 0)
+        check(Atspi.Text.get_n_selections(box) == 0, f"{label}: selection not removed")
+
+
+def main():
+    program = sys.argv[1]
+    Atspi.init()
+    proc = subprocess.Popen([program])
+    try:
+        boxes = find_app(proc.pid, time.monotonic() + 30)
+        if boxes is None:
+            print("FAIL: the program's four boxes never appeared on the accessibility bus")
+            return 1
+        for name, box in boxes.items():
+            state = box.get_state_set()
+            check(state.contains(Atspi.StateType.EDITABLE), f"{name}: not editable")
+            check(not state.contains(Atspi.StateType.MULTI_LINE), f"{name}: multi-line")
+            check(state.contains(Atspi.StateType.FOCUSABLE), f"{name}: not focusable")
+            check(box.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY),
+                  f"{name}: role {box.get_role().value_nick}")
+            check_box(name, box, BOXES[name])
+            for value in VALUES:
+                editable = box.get_editable_text_iface()
+                check(editable is not None, f"{name}: no editable text interface")
+                Atspi.EditableText.set_text_contents(box, value)
+                check_box(name, box, value)
+        print(f"{len(failures)} failures" if failures else "all checks passed")
+        return 1 if failures else 0
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
+sys.exit(main())

@@ -1,15 +1,17 @@
 // The Windows program as a user and an automation tool meet it: starts the
 // real headwright.exe and drives it only from outside, through window
 // messages and synthesized input, checking its caption, frame, controls,
-// tab order, commands, menus, messages, long input, screen-reader names,
-// ending and version record. Prints "N passed, N failed".
+// tab order, keys, commands, menus, messages, long input, screen-reader
+// names, ending and version record. Stops at
+// the first failed check, ending the program with it, and prints
+// "N passed, N failed".
 //   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL
 #include "expected.h"
-#include "headblock.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
 #include <oleacc.h>
@@ -23,6 +25,10 @@ using namespace headwright;
 int passed = 0, failed = 0;
 std::wstring exePath, hookPath;
 int dpi = 96;
+
+// Thrown by a failed check: the run stops there, so that no later step waits
+// out its time on a window left in a state it does not expect.
+struct Failed {};
 
 std::string Narrow(std::u16string_view text) {
     std::string out;
@@ -42,6 +48,7 @@ void Check(bool ok, const std::string& what) {
         ++failed;
         std::printf("FAIL: %s\n", what.c_str());
         std::fflush(stdout);
+        throw Failed{};
     }
 }
 
@@ -51,11 +58,16 @@ void CheckText(std::u16string_view got, std::u16string_view want, const std::str
                            ")");
 }
 
-// Runs messages for `ms` milliseconds, or until `done` holds.
+// The program being driven, while it runs.
+HANDLE running = nullptr;
+
+// Runs messages for `ms` milliseconds, or until `done` holds, or until the
+// program has ended, which no wait outlasts.
 bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000) {
     const DWORD until = GetTickCount() + ms;
     while (!done()) {
-        if (static_cast<LONG>(GetTickCount() - until) >= 0) {
+        if (static_cast<LONG>(GetTickCount() - until) >= 0 ||
+            (running && WaitForSingleObject(running, 0) != WAIT_TIMEOUT)) {
             return false;
         }
         MSG message;
@@ -109,6 +121,7 @@ struct Program {
                             nullptr, &startup, &process)) {
             return false;
         }
+        running = process.hProcess;
         WaitForInputIdle(process.hProcess, 20000);
         WaitFor(
             [&] {
@@ -157,6 +170,7 @@ struct Program {
     }
     bool Running() { return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; }
     void Kill() {
+        running = nullptr;
         if (process.hProcess) {
             if (Running()) {
                 TerminateProcess(process.hProcess, 1);
@@ -210,15 +224,26 @@ void Type(std::u16string_view text) {
     Sleep(100);
 }
 
+// A click, never taken with the one before as a double click (on which an
+// edit does not take the focus).
 void Click(HWND hwnd) {
+    static POINT last{-1, -1};
+    static DWORD lastTime = 0;
     RECT r;
     GetWindowRect(hwnd, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const DWORD since = GetTickCount() - lastTime;
+    if (at.x == last.x && at.y == last.y && since <= GetDoubleClickTime()) {
+        Sleep(GetDoubleClickTime() - since + 50);
+    }
+    last = at;
+    SetCursorPos(at.x, at.y);
     INPUT in[2]{};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, in, sizeof(INPUT));
+    lastTime = GetTickCount();
     Sleep(100);
 }
 
@@ -226,23 +251,51 @@ void Click(HWND hwnd) {
 // it even when the machine is slow to deliver the click.
 bool ClickToFocus(Program& p, HWND box) {
     Click(box);
-    return WaitFor([&] { return p.Focus() == box; });
+    if (WaitFor([&] { return p.Focus() == box; })) {
+        return true;
+    }
+    std::printf("after the click the focus is on a control of class %s\n",
+                Narrow(ClassOf(p.Focus())).c_str());
+    return false;
 }
 
 // Clicks a button and waits until the output box holds `want`.
 bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view want,
                            DWORD ms = 10000) {
     Click(p.Control(button));
-    return WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, ms);
+    if (WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, ms)) {
+        return true;
+    }
+    std::printf("after a click on %s the output box holds \"%s\"\n", button,
+                Narrow(TextOf(p.Control("Text5"))).c_str());
+    return false;
 }
 
-std::u16string Compose(Program& p) {
-    TagFields fields;
-    fields.Title = TextOf(p.Control("Text2"));
-    fields.Author = TextOf(p.Control("Text4"));
-    fields.Description = TextOf(p.Control("Text3"));
-    fields.Keywords = TextOf(p.Control("Text1"));
-    return ComposeHeadBlock(fields);
+// The head block for the given values, written out here line by line: the
+// title as typed, a double quote in the others as &quot;.
+std::u16string HeadBlock(std::u16string_view title, std::u16string_view author,
+                         std::u16string_view description, std::u16string_view keywords) {
+    auto quoted = [](std::u16string_view value) {
+        std::u16string out;
+        for (char16_t c : value) {
+            out += c == u'"' ? std::u16string(u"&quot;") : std::u16string(1, c);
+        }
+        return out;
+    };
+    return u"<html>\r\n<head>\r\n<title>" + std::u16string(title) +
+           u"</title>\r\n"
+           u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+           u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+           u"<meta name= \"Author\" content= \"" +
+           quoted(author) + u"\">\r\n<meta name= \"Description\" content= \"" +
+           quoted(description) + u"\">\r\n<meta name= \"Keywords\" content= \"" + quoted(keywords) +
+           u"\">\r\n</head>";
+}
+
+// What Tags should compose from the boxes as they are now.
+std::u16string HeadBlockOfBoxes(Program& p) {
+    return HeadBlock(TextOf(p.Control("Text2")), TextOf(p.Control("Text4")),
+                     TextOf(p.Control("Text3")), TextOf(p.Control("Text1")));
 }
 
 void PutOnClipboard(std::u16string_view text) {
@@ -422,7 +475,7 @@ void EnterAndEscapeComposeNothing(Program& p) {
     Sleep(300);
     CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter on Tags composes nothing");
     Key(VK_SPACE);
-    const std::u16string want = Compose(p);
+    const std::u16string want = HeadBlockOfBoxes(p);
     Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }), "Space on Tags composes");
 }
 
@@ -448,11 +501,16 @@ void LongInputSurvivesWhole(Program& p) {
               std::string("1 Mi characters pasted into ") + name);
         Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
     }
-    const std::u16string want = Compose(p);
+    const std::u16string want = HeadBlock(value, value, value, value);
+    SetText(p.Control("Text5"), u"unchanged");
     const DWORD start = GetTickCount();
     Click(p.Control("Command1"));
-    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, 60000),
-          "Tags with four 1 Mi values");
+    // Waits for the output box to change, then compares once, so that a wrong
+    // head block fails at once.
+    Check(WaitFor([&] { return SendMessageW(p.Control("Text5"), WM_GETTEXTLENGTH, 0, 0) > 9; },
+                  60000),
+          "Tags with four 1 Mi values writes the output box");
+    CheckText(TextOf(p.Control("Text5")), want, "Tags with four 1 Mi values");
     std::printf("Tags with four 1 Mi values took %lu ms\n", GetTickCount() - start);
 
     // Pasted into the output box itself, which then stops wrapping its lines.
@@ -692,6 +750,17 @@ void VersionRecord() {
     }
 }
 
+// Ends a run that takes far longer than it should, with the program.
+constexpr DWORD RunLimit = 300000;
+DWORD WINAPI Watchdog(void*) {
+    Sleep(RunLimit);
+    std::printf("FAIL: the run took longer than %lu s\n", RunLimit / 1000);
+    if (running) {
+        TerminateProcess(running, 1);
+    }
+    ExitProcess(1);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -702,13 +771,14 @@ int wmain(int argc, wchar_t* argv[]) {
     exePath = argv[1];
     dpi = _wtoi(argv[2]);
     hookPath = argv[3];
+    CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     const char* only = std::getenv("HEADWRIGHT_TEST_ONLY");
     auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
-    {
+    try {
         Program p;
         Check(p.Start(), "the program starts and shows its window");
         if (p.form) {
@@ -735,13 +805,17 @@ int wmain(int argc, wchar_t* argv[]) {
                 LongInputSurvivesWhole(p);
             }
         }
-    }
-    if (wanted("end")) {
-        EndsAtOnce(true);
-        EndsAtOnce(false);
-    }
-    if (wanted("version")) {
-        VersionRecord();
+        p.Kill();
+        if (wanted("end")) {
+            EndsAtOnce(true);
+            EndsAtOnce(false);
+        }
+        if (wanted("version")) {
+            VersionRecord();
+        }
+    } catch (const Failed&) {
+        // The program and any message of it have ended with `p`.
+        std::printf("stopped at the first failure\n");
     }
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

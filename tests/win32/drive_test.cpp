@@ -1,11 +1,11 @@
 // The Windows program as a user and an automation tool meet it: starts the
 // real headwright.exe and drives it only from outside, through window
 // messages and synthesized input, checking its caption, frame, controls,
-// tab order, keys, commands, menus, messages, long input, screen-reader
-// names, ending and version record. Stops at
+// tab order, keys, commands, menus, messages, long input, text size,
+// screen-reader names and descriptions, ending and version record. Stops at
 // the first failed check, ending the program with it, and prints
 // "N passed, N failed".
-//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL
+//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL]
 #include "expected.h"
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
+#include <memory>
 #include <oleacc.h>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ namespace {
 using namespace headwright;
 
 int passed = 0, failed = 0;
-std::wstring exePath, hookPath;
+std::wstring exePath, hookPath, recorderLog;
 int dpi = 96;
 
 // Thrown by a failed check: the run stops there, so that no later step waits
@@ -571,6 +572,13 @@ struct MenuSeen {
 
 std::wstring iconsSeen;
 
+// Each control's font height and measured text height, as the hook saw them.
+struct FontSeen {
+    HWND control;
+    int fontHeight, textHeight;
+};
+std::vector<FontSeen> fontsSeen;
+
 std::vector<MenuSeen> ReadMenus(Program& p) {
     WNDCLASSW cls{};
     cls.lpfnWndProc = ReceiverProc;
@@ -594,6 +602,7 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
     DestroyWindow(receiver);
 
     std::vector<MenuSeen> menus;
+    fontsSeen.clear();
     std::size_t at = 0;
     while (at < menuReport.size()) {
         std::size_t end = menuReport.find(L'\n', at);
@@ -614,6 +623,10 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
         if (fields[0] == L"icon" && fields.size() == 3) {
             iconsSeen = fields[1] + L" " + fields[2];
             Check(fields[1] != L"0" && fields[2] != L"0", "the window and its class have an icon");
+        } else if (fields[0] == L"font" && fields.size() == 4) {
+            fontsSeen.push_back(
+                {reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::stoull(fields[1]))),
+                 std::stoi(fields[2]), std::stoi(fields[3])});
         } else if (fields[0] == L"menu" && fields.size() == 2) {
             menus.push_back({u16(fields[1]), {}});
         } else if (fields[0] == L"item" && fields.size() == 4 && !menus.empty()) {
@@ -648,6 +661,116 @@ UINT MenusAreAsDesigned(Program& p, std::u16string_view wanted) {
         Check(menus[m].caption.find(u'&') == std::u16string::npos, "no access key in a menu");
     }
     return found;
+}
+
+// The system's message font at `dots` per inch: its height, and a line's
+// height in it as measured here.
+std::pair<int, int> MessageFont(int dots) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                               static_cast<UINT>(dots));
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW text{};
+    GetTextMetricsW(dc, &text);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return {metrics.lfMessageFont.lfHeight, text.tmHeight};
+}
+
+// Every control draws its text in the system's message font at the window's
+// DPI: at 200 % twice as tall as at 100 %.
+void TextScalesWithTheDpi(Program& p) {
+    p.FindControls();
+    ReadMenus(p);
+    const auto [fontHeight, textHeight] = MessageFont(dpi);
+    const auto [designFont, designText] = MessageFont(96);
+    Check(std::abs(std::abs(fontHeight) - MulDiv(std::abs(designFont), dpi, 96)) <= 1,
+          "the system's message font scales with the DPI: " + std::to_string(fontHeight) + " at " +
+              std::to_string(dpi) + ", " + std::to_string(designFont) + " at 96");
+    Check(fontsSeen.size() == expected::Controls.size(), "the hook reports every control's font");
+    for (std::size_t i = 0; i < fontsSeen.size() && i < p.controls.size(); ++i) {
+        const std::string name = expected::Controls[i].name;
+        Check(fontsSeen[i].control == p.controls[i], name + "'s font is reported");
+        Check(fontsSeen[i].fontHeight == fontHeight,
+              name + " font height " + std::to_string(fontsSeen[i].fontHeight) + ", want " +
+                  std::to_string(fontHeight) + " (the message font at " + std::to_string(dpi) +
+                  " DPI)");
+        Check(fontsSeen[i].textHeight == textHeight && textHeight * 96 >= designText * dpi - 96,
+              name + " text height " + std::to_string(fontsSeen[i].textHeight) + ", want " +
+                  std::to_string(textHeight) + " (" + std::to_string(designText) + " at 96 DPI)");
+    }
+}
+
+// What the program handed the accessibility service, as the stand-in service
+// recorded it: for each control, its name and description.
+void DescriptionsReachTheirControls(Program& p) {
+    if (recorderLog.empty()) {
+        return;
+    }
+    struct Told {
+        std::u16string name, description;
+        int calls = 0;
+    };
+    std::vector<Told> told(p.controls.size());
+    auto read = [&] {
+        told.assign(p.controls.size(), Told{});
+        HANDLE file =
+            CreateFileW(recorderLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
+        DWORD got = 0;
+        ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
+        CloseHandle(file);
+        log.resize(got / 2);
+        int described = 0;
+        for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
+             at = end + 1) {
+            std::vector<std::u16string> fields;
+            const std::u16string line = log.substr(at, end - at);
+            for (std::size_t f = 0;;) {
+                const std::size_t tab = line.find(u'\t', f);
+                fields.push_back(line.substr(f, tab - f));
+                if (tab == std::u16string::npos) {
+                    break;
+                }
+                f = tab + 1;
+            }
+            if (fields.size() != 5) {
+                continue;
+            }
+            const std::string hwnd(fields[0].begin(), fields[0].end());
+            for (std::size_t i = 0; i < p.controls.size(); ++i) {
+                if (std::to_string(reinterpret_cast<UINT_PTR>(p.controls[i])) == hwnd &&
+                    fields[1] == u"-4" && fields[2] == u"0") {
+                    ++told[i].calls;
+                    if (fields[3] == u"name") {
+                        told[i].name = fields[4];
+                    } else if (fields[3] == u"description") {
+                        told[i].description = fields[4];
+                        ++described;
+                    }
+                }
+            }
+        }
+        return described >= static_cast<int>(p.controls.size());
+    };
+    Check(WaitFor(read, 10000),
+          "the program hands each control's description to the accessibility service");
+    for (std::size_t i = 0; i < told.size() && i < expected::Controls.size(); ++i) {
+        const std::string name = expected::Controls[i].name;
+        CheckText(told[i].name, expected::Controls[i].accessibleName,
+                  name + " accessible name handed to the service");
+        CheckText(told[i].description, expected::AccessibleDescriptions[i],
+                  name + " accessible description handed to the service");
+        Check(told[i].calls == 2, name + " is told its name and description once each");
+    }
 }
 
 // Chooses a menu item and checks the message it shows, then dismisses it.
@@ -750,6 +873,67 @@ void VersionRecord() {
     }
 }
 
+// Puts the stand-in accessibility service in the place of the system's for
+// the programs started from now on, in this Wine prefix, and puts the
+// system's back when it goes.
+class StandInService {
+public:
+    explicit StandInService(const std::wstring& dll) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS) {
+            key = nullptr;
+            return;
+        }
+        saved = Read(nullptr);
+        savedModel = Read(L"ThreadingModel");
+        Write(nullptr, dll);
+        Write(L"ThreadingModel", L"Both");
+        wchar_t folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        GetTempFileNameW(folder, L"hwa", 0, file);
+        recorderLog = file;
+        SetEnvironmentVariableW(L"HEADWRIGHT_TEST_ACCPROP_LOG", file);
+    }
+    ~StandInService() {
+        if (key) {
+            Restore(nullptr, saved);
+            Restore(L"ThreadingModel", savedModel);
+            RegCloseKey(key);
+        }
+        if (!recorderLog.empty()) {
+            DeleteFileW(recorderLog.c_str());
+        }
+    }
+    bool Registered() const { return key != nullptr; }
+
+private:
+    static constexpr wchar_t Key[] =
+        L"Software\\Classes\\CLSID\\{B5F8350B-0548-48B1-A6EE-88BD00B4A5E7}\\InprocServer32";
+    // A value, or none if it is not there.
+    std::unique_ptr<std::wstring> Read(const wchar_t* name) {
+        wchar_t value[MAX_PATH] = {};
+        DWORD size = sizeof(value);
+        if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+            ERROR_SUCCESS) {
+            return nullptr;
+        }
+        return std::make_unique<std::wstring>(value);
+    }
+    void Restore(const wchar_t* name, const std::unique_ptr<std::wstring>& value) {
+        if (value) {
+            Write(name, *value);
+        } else {
+            RegDeleteValueW(key, name);
+        }
+    }
+    void Write(const wchar_t* name, const std::wstring& value) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY key = nullptr;
+    std::unique_ptr<std::wstring> saved, savedModel;
+};
+
 // Ends a run that takes far longer than it should, with the program.
 constexpr DWORD RunLimit = 300000;
 DWORD WINAPI Watchdog(void*) {
@@ -764,8 +948,9 @@ DWORD WINAPI Watchdog(void*) {
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    if (argc != 4) {
-        std::printf("usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL\n");
+    if (argc != 4 && argc != 5) {
+        std::printf(
+            "usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL]\n");
         return 2;
     }
     exePath = argv[1];
@@ -779,11 +964,18 @@ int wmain(int argc, wchar_t* argv[]) {
     const char* only = std::getenv("HEADWRIGHT_TEST_ONLY");
     auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
     try {
+        std::unique_ptr<StandInService> service;
+        if (argc == 5) {
+            service = std::make_unique<StandInService>(argv[4]);
+            Check(service->Registered(), "the stand-in accessibility service is registered");
+        }
         Program p;
         Check(p.Start(), "the program starts and shows its window");
         if (p.form) {
             if (wanted("layout")) {
                 FrameAndControlsAreAsDesigned(p);
+                TextScalesWithTheDpi(p);
+                DescriptionsReachTheirControls(p);
             }
             if (wanted("tab")) {
                 TabFollowsTheTabOrder(p);
@@ -806,6 +998,7 @@ int wmain(int argc, wchar_t* argv[]) {
             }
         }
         p.Kill();
+        service.reset();
         if (wanted("end")) {
             EndsAtOnce(true);
             EndsAtOnce(false);

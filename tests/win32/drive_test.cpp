@@ -1,7 +1,7 @@
 // The Windows program as a user and an automation tool meet it: starts the
 // real headwright.exe and drives it only from outside, through window
 // messages and synthesized input, checking its caption, frame, controls,
-// tab order, keys, commands, menus, messages, long input, text size,
+// tab order, focus, keys, commands, menus, messages, long input, text size,
 // screen-reader names and descriptions, ending and version record. Stops at
 // the first failed check, ending the program with it, and prints
 // "N passed, N failed".
@@ -456,10 +456,33 @@ void TagsAndClear(Program& p) {
     Check(ClickAndWaitForOutput(p, "Command1", expected::SpaceBlock), "Clear, then Tags");
 }
 
+// The answer the dialog keys get when they ask the window which button Enter
+// presses, as the id of that button, or 0 for none.
+int DefaultButtonId(Program& p) {
+    const LRESULT answer = SendMessageW(p.form, DM_GETDEFID, 0, 0);
+    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
+}
+
+// Which of the two buttons shows itself as the one Enter presses.
+std::u16string ButtonsShownAsDefault(Program& p) {
+    std::u16string shown;
+    for (const char16_t* button : {u"Command1", u"Command2"}) {
+        const std::string name(button, button + 8);
+        if ((GetWindowLongW(p.Control(name.c_str()), GWL_STYLE) & BS_TYPEMASK) ==
+            BS_DEFPUSHBUTTON) {
+            shown += button;
+        }
+    }
+    return shown;
+}
+
 void EnterAndEscapeComposeNothing(Program& p) {
     SetText(p.Control("Text5"), u"unchanged");
     for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
         Check(ClickToFocus(p, p.Control(box)), std::string("a click focuses ") + box);
+        Check(DefaultButtonId(p) == 0, std::string("in ") + box + ", Enter presses no button");
+        CheckText(ButtonsShownAsDefault(p), u"",
+                  std::string("in ") + box + ", no button shows as the one Enter presses");
         Key(VK_RETURN);
         Key(VK_ESCAPE);
     }
@@ -468,16 +491,64 @@ void EnterAndEscapeComposeNothing(Program& p) {
     Sleep(300);
     Check(p.Running() && IsWindowVisible(p.form), "Escape in any box leaves the window open");
     CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter and Escape compose nothing");
+}
 
-    // Space on the focused Tags button is its keyboard click.
-    Key(VK_TAB);
-    Check(WaitFor([&] { return p.Focus() == p.Control("Command1"); }), "Tab from Text5 to Tags");
-    Key(VK_RETURN);
-    Sleep(300);
-    CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter on Tags composes nothing");
-    Key(VK_SPACE);
-    const std::u16string want = HeadBlockOfBoxes(p);
-    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }), "Space on Tags composes");
+// Enter and Space on a focused button press it, whichever way the focus came:
+// Tab, Shift+Tab or a click.
+void EnterOnAButtonPressesIt(Program& p) {
+    struct Way {
+        const char* button;
+        const char* from; // the control Tab or Shift+Tab starts from; none: a click
+        bool back;        // Shift+Tab
+    };
+    const Way ways[] = {
+        {"Command1", "Text5", false}, {"Command1", "Command2", true},
+        {"Command1", nullptr, false}, {"Command2", "Command1", false},
+        {"Command2", "Text1", true},  {"Command2", nullptr, false},
+    };
+    for (const Way& way : ways) {
+        for (const WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+            const std::string what =
+                std::string(key == VK_RETURN ? "Enter" : "Space") + " on " + way.button +
+                (way.from ? std::string(way.back ? " after Shift+Tab from " : " after Tab from ") +
+                                way.from
+                          : std::string(" after a click"));
+            SetText(p.Control("Text1"), u"fish, \"chips\"");
+            SetText(p.Control("Text2"), u"Menu \"of the day\"");
+            SetText(p.Control("Text3"), u"Our dishes");
+            SetText(p.Control("Text4"), u"Ann");
+            HWND button = p.Control(way.button);
+            if (way.from) {
+                // Reaches `from` by a click on a box, or by Tab from the output box.
+                HWND from = p.Control(way.from);
+                const bool box = ClassOf(from) == u"edit";
+                Check(ClickToFocus(p, box ? from : p.Control("Text5")),
+                      what + ": a click focuses a box");
+                while (!box && p.Focus() != from) {
+                    Key(VK_TAB);
+                    Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                          what + ": Tab moves on");
+                }
+                Key(VK_TAB, way.back);
+            } else {
+                Click(button);
+            }
+            Check(WaitFor([&] { return p.Focus() == button; }),
+                  what + ": the button has the focus");
+            SetText(p.Control("Text5"), u"unchanged");
+            const std::u16string want =
+                std::string(way.button) == "Command1" ? HeadBlockOfBoxes(p) : u" ";
+            Key(key);
+            Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }),
+                  what + " presses it");
+            Check(p.Focus() == button, what + ": the focus stays on the button");
+            // What the dialog keys ask the window, and what the user sees.
+            Check(DefaultButtonId(p) == GetDlgCtrlID(button), what + ": Enter is to press it");
+            CheckText(ButtonsShownAsDefault(p),
+                      std::u16string(way.button, way.button + std::string(way.button).size()),
+                      what + ": it alone shows as the one Enter presses");
+        }
+    }
 }
 
 void LongInputSurvivesWhole(Program& p) {
@@ -826,6 +897,78 @@ void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view ti
     Check(State(p) == before, Narrow(title) + " leaves the window as it was");
 }
 
+// Where the user left the keyboard focus, it is again after About or Help
+// closes (by OK, Enter or Escape), after minimize and restore, and after
+// another window had the foreground.
+void FocusIsKept(Program& p) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.lpszClassName = L"HeadwrightTestOtherWindow";
+    RegisterClassW(&cls);
+    const UINT about = MenusAreAsDesigned(p, u"About"), help = MenusAreAsDesigned(p, u"Help");
+    // Each kind of control, with one way of dismissing a message each (a
+    // message takes Wine two seconds to close).
+    struct Case {
+        const char* control;
+        bool help;       // Help rather than About
+        const char* how; // "OK" (a click), "Enter" or "Escape"
+    };
+    for (const Case& c : {Case{"Text3", false, "OK"}, Case{"Text5", true, "Enter"},
+                          Case{"Command1", false, "Escape"}, Case{"Command2", true, "OK"}}) {
+        HWND control = p.Control(c.control);
+        const std::string where = std::string(" gives the focus back to ") + c.control;
+        if (ClassOf(control) == u"edit") {
+            Check(ClickToFocus(p, control), std::string("a click focuses ") + c.control);
+        } else {
+            Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
+            while (p.Focus() != control) {
+                Key(VK_TAB);
+                Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                      std::string("Tab towards ") + c.control);
+            }
+        }
+
+        const std::u16string title(c.help ? expected::HelpTitle : expected::AboutTitle);
+        PostMessageW(p.form, WM_COMMAND, c.help ? help : about, 0);
+        HWND box = nullptr;
+        Check(WaitFor([&] {
+                  box = FindWindowW(L"#32770", reinterpret_cast<const wchar_t*>(title.c_str()));
+                  return box && IsWindowVisible(box);
+              }),
+              "a message opens");
+        if (std::string(c.how) == "OK") {
+            HWND ok = GetDlgItem(box, IDOK);
+            Check(ok != nullptr, "the message has its OK button");
+            Click(ok);
+        } else {
+            SetForegroundWindow(box);
+            Key(std::string(c.how) == "Enter" ? VK_RETURN : VK_ESCAPE);
+        }
+        Check(WaitFor([&] { return !IsWindow(box); }), "the message closes");
+        Check(WaitFor([&] { return p.Focus() == control; }),
+              std::string("closing ") + (c.help ? "Help" : "About") + " by " + c.how + where);
+
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Check(WaitFor([&] { return IsIconic(p.form) != FALSE; }), "the window minimizes");
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Check(WaitFor([&] { return !IsIconic(p.form); }), "the window is restored");
+        Check(WaitFor([&] { return p.Focus() == control; }), "minimize and restore" + where);
+
+        HWND other =
+            CreateWindowW(cls.lpszClassName, L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(other);
+        Check(WaitFor([&] { return GetForegroundWindow() == other; }),
+              "another window takes the foreground");
+        SetForegroundWindow(p.form);
+        Check(WaitFor([&] { return GetForegroundWindow() == p.form; }),
+              "the window comes back to the foreground");
+        Check(WaitFor([&] { return p.Focus() == control; }),
+              "coming back from another window" + where);
+        DestroyWindow(other);
+    }
+}
+
 void EndsAtOnce(bool byMenu) {
     Program p;
     Check(p.Start(), "the program starts again");
@@ -985,6 +1128,10 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("keys")) {
                 EnterAndEscapeComposeNothing(p);
+                EnterOnAButtonPressesIt(p);
+            }
+            if (wanted("focus")) {
+                FocusIsKept(p);
             }
             if (wanted("resize")) {
                 ResizingMovesNoControl(p);

@@ -70,6 +70,10 @@ inline constexpr std::array<std::u16string_view, 7> AccessibleDescriptions{{
     u"Sets all five boxes to a single space",
 }};
 
+// What a screen reader is told after Tags and after Clear.
+inline constexpr std::u16string_view TagsNotice = u"Head block composed";
+inline constexpr std::u16string_view ClearNotice = u"All five boxes cleared";
+
 struct MenuItem {
     const char* name;
     std::u16string_view caption;

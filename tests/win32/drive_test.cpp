@@ -2,10 +2,11 @@
 // real headwright.exe and drives it only from outside, through window
 // messages and synthesized input, checking its caption, frame, controls,
 // tab order, focus, keys, commands, menus, messages, long input, text size,
-// screen-reader names and descriptions, ending and version record. Stops at
+// screen-reader names, descriptions and announcements, ending and version
+// record. Stops at
 // the first failed check, ending the program with it, and prints
 // "N passed, N failed".
-//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL]
+//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL UIA_RECORDER.DLL]
 #include "expected.h"
 
 #include <windows.h>
@@ -114,11 +115,11 @@ struct Program {
     HWND form = nullptr;
     std::vector<HWND> controls; // visible children, in z-order (tab order)
 
-    bool Start() {
+    bool Start(const std::wstring& path = exePath) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        std::wstring command = L"\"" + exePath + L"\"";
-        if (!CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        std::wstring command = L"\"" + path + L"\"";
+        if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             nullptr, &startup, &process)) {
             return false;
         }
@@ -1016,6 +1017,99 @@ void VersionRecord() {
     }
 }
 
+// A file's lines, read as UTF-16, each cut at its tabs.
+std::vector<std::vector<std::u16string>> ReadLog(const std::wstring& path) {
+    std::vector<std::vector<std::u16string>> lines;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return lines;
+    }
+    std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
+    DWORD got = 0;
+    ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
+    CloseHandle(file);
+    log.resize(got / 2);
+    for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
+         at = end + 1) {
+        const std::u16string line = log.substr(at, end - at);
+        std::vector<std::u16string> fields;
+        for (std::size_t f = 0;;) {
+            const std::size_t tab = line.find(u'\t', f);
+            fields.push_back(line.substr(f, tab - f));
+            if (tab == std::u16string::npos) {
+                break;
+            }
+            f = tab + 1;
+        }
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::u16string Decimal(HWND hwnd) {
+    const std::string digits = std::to_string(reinterpret_cast<UINT_PTR>(hwnd));
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// After Tags and after Clear a screen reader is told briefly what happened,
+// and the focus stays where it was. Wine has no UI Automation notification
+// event, so a copy of the program runs beside a stand-in for UI Automation's
+// core library that records the notifications.
+void TagsAndClearAreAnnounced(const std::wstring& uiaDll) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"headwright-uia-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring exe = folder + L"\\headwright.exe", dll = folder + L"\\uiautomationcore.dll",
+                       log = folder + L"\\notices.log";
+    struct Cleanup {
+        std::wstring exe, dll, log, folder;
+        ~Cleanup() {
+            DeleteFileW(exe.c_str());
+            DeleteFileW(dll.c_str());
+            DeleteFileW(log.c_str());
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{exe, dll, log, folder};
+    CreateDirectoryW(folder.c_str(), nullptr);
+    Check(CopyFileW(exePath.c_str(), exe.c_str(), FALSE) &&
+              CopyFileW(uiaDll.c_str(), dll.c_str(), FALSE),
+          "a copy of the program beside the stand-in UI Automation library");
+
+    wchar_t overrides[1024] = {};
+    GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 1024);
+    SetEnvironmentVariableW(L"WINEDLLOVERRIDES",
+                            (std::wstring(overrides) + L";uiautomationcore=n").c_str());
+    SetEnvironmentVariableW(L"HEADWRIGHT_TEST_UIA_LOG", log.c_str());
+    Program p;
+    const bool started = p.Start(exe);
+    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides);
+    SetEnvironmentVariableW(L"HEADWRIGHT_TEST_UIA_LOG", nullptr);
+    Check(started, "the copy of the program starts");
+
+    const std::pair<const char*, std::u16string_view> commands[] = {
+        {"Command1", expected::TagsNotice}, {"Command2", expected::ClearNotice}};
+    std::size_t told = 0;
+    for (const auto& [name, notice] : commands) {
+        HWND button = p.Control(name);
+        Check(ClickAndWaitForOutput(p, name,
+                                    std::string(name) == "Command1" ? expected::StartBlock : u" "),
+              std::string(name) + " does its work");
+        Check(WaitFor([&] { return ReadLog(log).size() > told; }),
+              std::string(name) + " raises a notification");
+        const auto lines = ReadLog(log);
+        Check(lines.size() == told + 1, std::string(name) + " raises one notification");
+        const auto& line = lines[told++];
+        Check(line.size() == 6 && line[0] == u"notify", "a notification recorded whole");
+        CheckText(line[1], Decimal(button), std::string(name) + "'s notification comes from it");
+        CheckText(line[2], u"2",
+                  std::string(name) + "'s notification tells of an action completed");
+        CheckText(line[4], notice, std::string(name) + "'s notification text");
+        Check(p.Focus() == button, std::string(name) + ": the focus stays on the button");
+    }
+}
+
 // Puts the stand-in accessibility service in the place of the system's for
 // the programs started from now on, in this Wine prefix, and puts the
 // system's back when it goes.
@@ -1091,9 +1185,9 @@ DWORD WINAPI Watchdog(void*) {
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    if (argc != 4 && argc != 5) {
-        std::printf(
-            "usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL]\n");
+    if (argc != 4 && argc != 6) {
+        std::printf("usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL "
+                    "UIA_RECORDER.DLL]\n");
         return 2;
     }
     exePath = argv[1];
@@ -1108,7 +1202,7 @@ int wmain(int argc, wchar_t* argv[]) {
     auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
     try {
         std::unique_ptr<StandInService> service;
-        if (argc == 5) {
+        if (argc == 6) {
             service = std::make_unique<StandInService>(argv[4]);
             Check(service->Registered(), "the stand-in accessibility service is registered");
         }
@@ -1146,6 +1240,9 @@ int wmain(int argc, wchar_t* argv[]) {
         }
         p.Kill();
         service.reset();
+        if (argc == 6 && wanted("announce")) {
+            TagsAndClearAreAnnounced(argv[5]);
+        }
         if (wanted("end")) {
             EndsAtOnce(true);
             EndsAtOnce(false);

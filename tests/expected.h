@@ -89,6 +89,21 @@ inline constexpr std::array<Control, 7> Controls{{
     {"Command2", Kind::Button, 232, 112, 41, 25, u"Clear", u"Clear"},
 }};
 
+// What each control is for, as screen readers say it, in tab order.
+inline constexpr std::array<std::u16string_view, 7> AccessibleDescriptions{{
+    u"The page's keywords, separated by commas",
+    u"The page's title",
+    u"A short description of the page",
+    u"The page's author",
+    u"The composed head block, to copy into a page",
+    u"Composes the head block from the four boxes into the box at the bottom",
+    u"Sets all five boxes to a single space",
+}};
+
+// What a screen reader is told after Tags and after Clear.
+inline constexpr std::u16string_view TagsNotice = u"Head block composed";
+inline constexpr std::u16string_view ClearNotice = u"All five boxes cleared";
+
 struct MenuItem {
     const char* name;
     std::u16string_view caption;

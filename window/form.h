@@ -101,6 +101,11 @@ inline constexpr std::array<Control, ControlCount> Controls{{
 // What Clear puts in every box.
 inline constexpr std::u16string_view ClearText = u" ";
 
+// What a screen reader is told, briefly, after Tags and after Clear; the
+// focus stays where it was.
+inline constexpr std::u16string_view TagsNotice = u"Head block composed";
+inline constexpr std::u16string_view ClearNotice = u"All five boxes cleared";
+
 // The menu bar. No caption holds an access key and no item has a shortcut.
 enum class Command { Exit, About, Help };
 

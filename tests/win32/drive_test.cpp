@@ -1,17 +1,21 @@
 // The Windows program as a user and an automation tool meet it: starts the
 // real headwright.exe and drives it only from outside, through window
 // messages and synthesized input, checking its caption, frame, controls,
-// tab order, commands, menus, messages, long input, screen-reader names,
-// ending and version record. Prints "N passed, N failed".
-//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL
+// tab order, focus, keys, commands, menus, messages, long input, text size,
+// screen-reader names, descriptions and announcements, ending and version
+// record. Stops at
+// the first failed check, ending the program with it, and prints
+// "N passed, N failed".
+//   drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL UIA_RECORDER.DLL]
 #include "expected.h"
-#include "headblock.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
+#include <memory>
 #include <oleacc.h>
 #include <string>
 #include <vector>
@@ -21,8 +25,12 @@ namespace {
 using namespace headwright;
 
 int passed = 0, failed = 0;
-std::wstring exePath, hookPath;
+std::wstring exePath, hookPath, recorderLog;
 int dpi = 96;
+
+// Thrown by a failed check: the run stops there, so that no later step waits
+// out its time on a window left in a state it does not expect.
+struct Failed {};
 
 std::string Narrow(std::u16string_view text) {
     std::string out;
@@ -42,6 +50,7 @@ void Check(bool ok, const std::string& what) {
         ++failed;
         std::printf("FAIL: %s\n", what.c_str());
         std::fflush(stdout);
+        throw Failed{};
     }
 }
 
@@ -51,11 +60,16 @@ void CheckText(std::u16string_view got, std::u16string_view want, const std::str
                            ")");
 }
 
-// Runs messages for `ms` milliseconds, or until `done` holds.
+// The program being driven, while it runs.
+HANDLE running = nullptr;
+
+// Runs messages for `ms` milliseconds, or until `done` holds, or until the
+// program has ended, which no wait outlasts.
 bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000) {
     const DWORD until = GetTickCount() + ms;
     while (!done()) {
-        if (static_cast<LONG>(GetTickCount() - until) >= 0) {
+        if (static_cast<LONG>(GetTickCount() - until) >= 0 ||
+            (running && WaitForSingleObject(running, 0) != WAIT_TIMEOUT)) {
             return false;
         }
         MSG message;
@@ -101,14 +115,15 @@ struct Program {
     HWND form = nullptr;
     std::vector<HWND> controls; // visible children, in z-order (tab order)
 
-    bool Start() {
+    bool Start(const std::wstring& path = exePath) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        std::wstring command = L"\"" + exePath + L"\"";
-        if (!CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        std::wstring command = L"\"" + path + L"\"";
+        if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             nullptr, &startup, &process)) {
             return false;
         }
+        running = process.hProcess;
         WaitForInputIdle(process.hProcess, 20000);
         WaitFor(
             [&] {
@@ -157,6 +172,7 @@ struct Program {
     }
     bool Running() { return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; }
     void Kill() {
+        running = nullptr;
         if (process.hProcess) {
             if (Running()) {
                 TerminateProcess(process.hProcess, 1);
@@ -210,15 +226,26 @@ void Type(std::u16string_view text) {
     Sleep(100);
 }
 
+// A click, never taken with the one before as a double click (on which an
+// edit does not take the focus).
 void Click(HWND hwnd) {
+    static POINT last{-1, -1};
+    static DWORD lastTime = 0;
     RECT r;
     GetWindowRect(hwnd, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const DWORD since = GetTickCount() - lastTime;
+    if (at.x == last.x && at.y == last.y && since <= GetDoubleClickTime()) {
+        Sleep(GetDoubleClickTime() - since + 50);
+    }
+    last = at;
+    SetCursorPos(at.x, at.y);
     INPUT in[2]{};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, in, sizeof(INPUT));
+    lastTime = GetTickCount();
     Sleep(100);
 }
 
@@ -226,23 +253,51 @@ void Click(HWND hwnd) {
 // it even when the machine is slow to deliver the click.
 bool ClickToFocus(Program& p, HWND box) {
     Click(box);
-    return WaitFor([&] { return p.Focus() == box; });
+    if (WaitFor([&] { return p.Focus() == box; })) {
+        return true;
+    }
+    std::printf("after the click the focus is on a control of class %s\n",
+                Narrow(ClassOf(p.Focus())).c_str());
+    return false;
 }
 
 // Clicks a button and waits until the output box holds `want`.
 bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view want,
                            DWORD ms = 10000) {
     Click(p.Control(button));
-    return WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, ms);
+    if (WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, ms)) {
+        return true;
+    }
+    std::printf("after a click on %s the output box holds \"%s\"\n", button,
+                Narrow(TextOf(p.Control("Text5"))).c_str());
+    return false;
 }
 
-std::u16string Compose(Program& p) {
-    TagFields fields;
-    fields.Title = TextOf(p.Control("Text2"));
-    fields.Author = TextOf(p.Control("Text4"));
-    fields.Description = TextOf(p.Control("Text3"));
-    fields.Keywords = TextOf(p.Control("Text1"));
-    return ComposeHeadBlock(fields);
+// The head block for the given values, written out here line by line: the
+// title as typed, a double quote in the others as &quot;.
+std::u16string HeadBlock(std::u16string_view title, std::u16string_view author,
+                         std::u16string_view description, std::u16string_view keywords) {
+    auto quoted = [](std::u16string_view value) {
+        std::u16string out;
+        for (char16_t c : value) {
+            out += c == u'"' ? std::u16string(u"&quot;") : std::u16string(1, c);
+        }
+        return out;
+    };
+    return u"<html>\r\n<head>\r\n<title>" + std::u16string(title) +
+           u"</title>\r\n"
+           u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
+           u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
+           u"<meta name= \"Author\" content= \"" +
+           quoted(author) + u"\">\r\n<meta name= \"Description\" content= \"" +
+           quoted(description) + u"\">\r\n<meta name= \"Keywords\" content= \"" + quoted(keywords) +
+           u"\">\r\n</head>";
+}
+
+// What Tags should compose from the boxes as they are now.
+std::u16string HeadBlockOfBoxes(Program& p) {
+    return HeadBlock(TextOf(p.Control("Text2")), TextOf(p.Control("Text4")),
+                     TextOf(p.Control("Text3")), TextOf(p.Control("Text1")));
 }
 
 void PutOnClipboard(std::u16string_view text) {
@@ -402,10 +457,33 @@ void TagsAndClear(Program& p) {
     Check(ClickAndWaitForOutput(p, "Command1", expected::SpaceBlock), "Clear, then Tags");
 }
 
+// The answer the dialog keys get when they ask the window which button Enter
+// presses, as the id of that button, or 0 for none.
+int DefaultButtonId(Program& p) {
+    const LRESULT answer = SendMessageW(p.form, DM_GETDEFID, 0, 0);
+    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
+}
+
+// Which of the two buttons shows itself as the one Enter presses.
+std::u16string ButtonsShownAsDefault(Program& p) {
+    std::u16string shown;
+    for (const char16_t* button : {u"Command1", u"Command2"}) {
+        const std::string name(button, button + 8);
+        if ((GetWindowLongW(p.Control(name.c_str()), GWL_STYLE) & BS_TYPEMASK) ==
+            BS_DEFPUSHBUTTON) {
+            shown += button;
+        }
+    }
+    return shown;
+}
+
 void EnterAndEscapeComposeNothing(Program& p) {
     SetText(p.Control("Text5"), u"unchanged");
     for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
         Check(ClickToFocus(p, p.Control(box)), std::string("a click focuses ") + box);
+        Check(DefaultButtonId(p) == 0, std::string("in ") + box + ", Enter presses no button");
+        CheckText(ButtonsShownAsDefault(p), u"",
+                  std::string("in ") + box + ", no button shows as the one Enter presses");
         Key(VK_RETURN);
         Key(VK_ESCAPE);
     }
@@ -414,16 +492,64 @@ void EnterAndEscapeComposeNothing(Program& p) {
     Sleep(300);
     Check(p.Running() && IsWindowVisible(p.form), "Escape in any box leaves the window open");
     CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter and Escape compose nothing");
+}
 
-    // Space on the focused Tags button is its keyboard click.
-    Key(VK_TAB);
-    Check(WaitFor([&] { return p.Focus() == p.Control("Command1"); }), "Tab from Text5 to Tags");
-    Key(VK_RETURN);
-    Sleep(300);
-    CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter on Tags composes nothing");
-    Key(VK_SPACE);
-    const std::u16string want = Compose(p);
-    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }), "Space on Tags composes");
+// Enter and Space on a focused button press it, whichever way the focus came:
+// Tab, Shift+Tab or a click.
+void EnterOnAButtonPressesIt(Program& p) {
+    struct Way {
+        const char* button;
+        const char* from; // the control Tab or Shift+Tab starts from; none: a click
+        bool back;        // Shift+Tab
+    };
+    const Way ways[] = {
+        {"Command1", "Text5", false}, {"Command1", "Command2", true},
+        {"Command1", nullptr, false}, {"Command2", "Command1", false},
+        {"Command2", "Text1", true},  {"Command2", nullptr, false},
+    };
+    for (const Way& way : ways) {
+        for (const WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+            const std::string what =
+                std::string(key == VK_RETURN ? "Enter" : "Space") + " on " + way.button +
+                (way.from ? std::string(way.back ? " after Shift+Tab from " : " after Tab from ") +
+                                way.from
+                          : std::string(" after a click"));
+            SetText(p.Control("Text1"), u"fish, \"chips\"");
+            SetText(p.Control("Text2"), u"Menu \"of the day\"");
+            SetText(p.Control("Text3"), u"Our dishes");
+            SetText(p.Control("Text4"), u"Ann");
+            HWND button = p.Control(way.button);
+            if (way.from) {
+                // Reaches `from` by a click on a box, or by Tab from the output box.
+                HWND from = p.Control(way.from);
+                const bool box = ClassOf(from) == u"edit";
+                Check(ClickToFocus(p, box ? from : p.Control("Text5")),
+                      what + ": a click focuses a box");
+                while (!box && p.Focus() != from) {
+                    Key(VK_TAB);
+                    Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                          what + ": Tab moves on");
+                }
+                Key(VK_TAB, way.back);
+            } else {
+                Click(button);
+            }
+            Check(WaitFor([&] { return p.Focus() == button; }),
+                  what + ": the button has the focus");
+            SetText(p.Control("Text5"), u"unchanged");
+            const std::u16string want =
+                std::string(way.button) == "Command1" ? HeadBlockOfBoxes(p) : u" ";
+            Key(key);
+            Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }),
+                  what + " presses it");
+            Check(p.Focus() == button, what + ": the focus stays on the button");
+            // What the dialog keys ask the window, and what the user sees.
+            Check(DefaultButtonId(p) == GetDlgCtrlID(button), what + ": Enter is to press it");
+            CheckText(ButtonsShownAsDefault(p),
+                      std::u16string(way.button, way.button + std::string(way.button).size()),
+                      what + ": it alone shows as the one Enter presses");
+        }
+    }
 }
 
 void LongInputSurvivesWhole(Program& p) {
@@ -448,11 +574,16 @@ void LongInputSurvivesWhole(Program& p) {
               std::string("1 Mi characters pasted into ") + name);
         Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
     }
-    const std::u16string want = Compose(p);
+    const std::u16string want = HeadBlock(value, value, value, value);
+    SetText(p.Control("Text5"), u"unchanged");
     const DWORD start = GetTickCount();
     Click(p.Control("Command1"));
-    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, 60000),
-          "Tags with four 1 Mi values");
+    // Waits for the output box to change, then compares once, so that a wrong
+    // head block fails at once.
+    Check(WaitFor([&] { return SendMessageW(p.Control("Text5"), WM_GETTEXTLENGTH, 0, 0) > 9; },
+                  60000),
+          "Tags with four 1 Mi values writes the output box");
+    CheckText(TextOf(p.Control("Text5")), want, "Tags with four 1 Mi values");
     std::printf("Tags with four 1 Mi values took %lu ms\n", GetTickCount() - start);
 
     // Pasted into the output box itself, which then stops wrapping its lines.
@@ -513,6 +644,13 @@ struct MenuSeen {
 
 std::wstring iconsSeen, iconSizesSeen;
 
+// Each control's font height and measured text height, as the hook saw them.
+struct FontSeen {
+    HWND control;
+    int fontHeight, textHeight;
+};
+std::vector<FontSeen> fontsSeen;
+
 std::vector<MenuSeen> ReadMenus(Program& p) {
     WNDCLASSW cls{};
     cls.lpfnWndProc = ReceiverProc;
@@ -537,6 +675,8 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
 
     std::vector<MenuSeen> menus;
     iconSizesSeen.clear();
+
+    fontsSeen.clear();
     std::size_t at = 0;
     while (at < menuReport.size()) {
         std::size_t end = menuReport.find(L'\n', at);
@@ -566,6 +706,11 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
                   "the window's big and small icons are " + std::string(want.begin(), want.end()) +
                       " pixels wide, not " +
                       std::string(iconSizesSeen.begin(), iconSizesSeen.end()));
+
+        } else if (fields[0] == L"font" && fields.size() == 4) {
+            fontsSeen.push_back(
+                {reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::stoull(fields[1]))),
+                 std::stoi(fields[2]), std::stoi(fields[3])});
         } else if (fields[0] == L"menu" && fields.size() == 2) {
             menus.push_back({u16(fields[1]), {}});
         } else if (fields[0] == L"item" && fields.size() == 4 && !menus.empty()) {
@@ -601,6 +746,116 @@ UINT MenusAreAsDesigned(Program& p, std::u16string_view wanted) {
         Check(menus[m].caption.find(u'&') == std::u16string::npos, "no access key in a menu");
     }
     return found;
+}
+
+// The system's message font at `dots` per inch: its height, and a line's
+// height in it as measured here.
+std::pair<int, int> MessageFont(int dots) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                               static_cast<UINT>(dots));
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW text{};
+    GetTextMetricsW(dc, &text);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return {metrics.lfMessageFont.lfHeight, text.tmHeight};
+}
+
+// Every control draws its text in the system's message font at the window's
+// DPI: at 200 % twice as tall as at 100 %.
+void TextScalesWithTheDpi(Program& p) {
+    p.FindControls();
+    ReadMenus(p);
+    const auto [fontHeight, textHeight] = MessageFont(dpi);
+    const auto [designFont, designText] = MessageFont(96);
+    Check(std::abs(std::abs(fontHeight) - MulDiv(std::abs(designFont), dpi, 96)) <= 1,
+          "the system's message font scales with the DPI: " + std::to_string(fontHeight) + " at " +
+              std::to_string(dpi) + ", " + std::to_string(designFont) + " at 96");
+    Check(fontsSeen.size() == expected::Controls.size(), "the hook reports every control's font");
+    for (std::size_t i = 0; i < fontsSeen.size() && i < p.controls.size(); ++i) {
+        const std::string name = expected::Controls[i].name;
+        Check(fontsSeen[i].control == p.controls[i], name + "'s font is reported");
+        Check(fontsSeen[i].fontHeight == fontHeight,
+              name + " font height " + std::to_string(fontsSeen[i].fontHeight) + ", want " +
+                  std::to_string(fontHeight) + " (the message font at " + std::to_string(dpi) +
+                  " DPI)");
+        Check(fontsSeen[i].textHeight == textHeight && textHeight * 96 >= designText * dpi - 96,
+              name + " text height " + std::to_string(fontsSeen[i].textHeight) + ", want " +
+                  std::to_string(textHeight) + " (" + std::to_string(designText) + " at 96 DPI)");
+    }
+}
+
+// What the program handed the accessibility service, as the stand-in service
+// recorded it: for each control, its name and description.
+void DescriptionsReachTheirControls(Program& p) {
+    if (recorderLog.empty()) {
+        return;
+    }
+    struct Told {
+        std::u16string name, description;
+        int calls = 0;
+    };
+    std::vector<Told> told(p.controls.size());
+    auto read = [&] {
+        told.assign(p.controls.size(), Told{});
+        HANDLE file =
+            CreateFileW(recorderLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
+        DWORD got = 0;
+        ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
+        CloseHandle(file);
+        log.resize(got / 2);
+        int described = 0;
+        for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
+             at = end + 1) {
+            std::vector<std::u16string> fields;
+            const std::u16string line = log.substr(at, end - at);
+            for (std::size_t f = 0;;) {
+                const std::size_t tab = line.find(u'\t', f);
+                fields.push_back(line.substr(f, tab - f));
+                if (tab == std::u16string::npos) {
+                    break;
+                }
+                f = tab + 1;
+            }
+            if (fields.size() != 5) {
+                continue;
+            }
+            const std::string hwnd(fields[0].begin(), fields[0].end());
+            for (std::size_t i = 0; i < p.controls.size(); ++i) {
+                if (std::to_string(reinterpret_cast<UINT_PTR>(p.controls[i])) == hwnd &&
+                    fields[1] == u"-4" && fields[2] == u"0") {
+                    ++told[i].calls;
+                    if (fields[3] == u"name") {
+                        told[i].name = fields[4];
+                    } else if (fields[3] == u"description") {
+                        told[i].description = fields[4];
+                        ++described;
+                    }
+                }
+            }
+        }
+        return described >= static_cast<int>(p.controls.size());
+    };
+    Check(WaitFor(read, 10000),
+          "the program hands each control's description to the accessibility service");
+    for (std::size_t i = 0; i < told.size() && i < expected::Controls.size(); ++i) {
+        const std::string name = expected::Controls[i].name;
+        CheckText(told[i].name, expected::Controls[i].accessibleName,
+                  name + " accessible name handed to the service");
+        CheckText(told[i].description, expected::AccessibleDescriptions[i],
+                  name + " accessible description handed to the service");
+        Check(told[i].calls == 2, name + " is told its name and description once each");
+    }
 }
 
 // Chooses a menu item and checks the message it shows, then dismisses it.
@@ -656,6 +911,78 @@ void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view ti
     Check(State(p) == before, Narrow(title) + " leaves the window as it was");
 }
 
+// Where the user left the keyboard focus, it is again after About or Help
+// closes (by OK, Enter or Escape), after minimize and restore, and after
+// another window had the foreground.
+void FocusIsKept(Program& p) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.lpszClassName = L"HeadwrightTestOtherWindow";
+    RegisterClassW(&cls);
+    const UINT about = MenusAreAsDesigned(p, u"About"), help = MenusAreAsDesigned(p, u"Help");
+    // Each kind of control, with one way of dismissing a message each (a
+    // message takes Wine two seconds to close).
+    struct Case {
+        const char* control;
+        bool help;       // Help rather than About
+        const char* how; // "OK" (a click), "Enter" or "Escape"
+    };
+    for (const Case& c : {Case{"Text3", false, "OK"}, Case{"Text5", true, "Enter"},
+                          Case{"Command1", false, "Escape"}, Case{"Command2", true, "OK"}}) {
+        HWND control = p.Control(c.control);
+        const std::string where = std::string(" gives the focus back to ") + c.control;
+        if (ClassOf(control) == u"edit") {
+            Check(ClickToFocus(p, control), std::string("a click focuses ") + c.control);
+        } else {
+            Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
+            while (p.Focus() != control) {
+                Key(VK_TAB);
+                Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                      std::string("Tab towards ") + c.control);
+            }
+        }
+
+        const std::u16string title(c.help ? expected::HelpTitle : expected::AboutTitle);
+        PostMessageW(p.form, WM_COMMAND, c.help ? help : about, 0);
+        HWND box = nullptr;
+        Check(WaitFor([&] {
+                  box = FindWindowW(L"#32770", reinterpret_cast<const wchar_t*>(title.c_str()));
+                  return box && IsWindowVisible(box);
+              }),
+              "a message opens");
+        if (std::string(c.how) == "OK") {
+            HWND ok = GetDlgItem(box, IDOK);
+            Check(ok != nullptr, "the message has its OK button");
+            Click(ok);
+        } else {
+            SetForegroundWindow(box);
+            Key(std::string(c.how) == "Enter" ? VK_RETURN : VK_ESCAPE);
+        }
+        Check(WaitFor([&] { return !IsWindow(box); }), "the message closes");
+        Check(WaitFor([&] { return p.Focus() == control; }),
+              std::string("closing ") + (c.help ? "Help" : "About") + " by " + c.how + where);
+
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Check(WaitFor([&] { return IsIconic(p.form) != FALSE; }), "the window minimizes");
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Check(WaitFor([&] { return !IsIconic(p.form); }), "the window is restored");
+        Check(WaitFor([&] { return p.Focus() == control; }), "minimize and restore" + where);
+
+        HWND other =
+            CreateWindowW(cls.lpszClassName, L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(other);
+        Check(WaitFor([&] { return GetForegroundWindow() == other; }),
+              "another window takes the foreground");
+        SetForegroundWindow(p.form);
+        Check(WaitFor([&] { return GetForegroundWindow() == p.form; }),
+              "the window comes back to the foreground");
+        Check(WaitFor([&] { return p.Focus() == control; }),
+              "coming back from another window" + where);
+        DestroyWindow(other);
+    }
+}
+
 void EndsAtOnce(bool byMenu) {
     Program p;
     Check(p.Start(), "the program starts again");
@@ -703,28 +1030,202 @@ void VersionRecord() {
     }
 }
 
+// A file's lines, read as UTF-16, each cut at its tabs.
+std::vector<std::vector<std::u16string>> ReadLog(const std::wstring& path) {
+    std::vector<std::vector<std::u16string>> lines;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return lines;
+    }
+    std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
+    DWORD got = 0;
+    ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
+    CloseHandle(file);
+    log.resize(got / 2);
+    for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
+         at = end + 1) {
+        const std::u16string line = log.substr(at, end - at);
+        std::vector<std::u16string> fields;
+        for (std::size_t f = 0;;) {
+            const std::size_t tab = line.find(u'\t', f);
+            fields.push_back(line.substr(f, tab - f));
+            if (tab == std::u16string::npos) {
+                break;
+            }
+            f = tab + 1;
+        }
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::u16string Decimal(HWND hwnd) {
+    const std::string digits = std::to_string(reinterpret_cast<UINT_PTR>(hwnd));
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// After Tags and after Clear a screen reader is told briefly what happened,
+// and the focus stays where it was. Wine has no UI Automation notification
+// event, so a copy of the program runs beside a stand-in for UI Automation's
+// core library that records the notifications.
+void TagsAndClearAreAnnounced(const std::wstring& uiaDll) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"headwright-uia-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring exe = folder + L"\\headwright.exe", dll = folder + L"\\uiautomationcore.dll",
+                       log = folder + L"\\notices.log";
+    struct Cleanup {
+        std::wstring exe, dll, log, folder;
+        ~Cleanup() {
+            DeleteFileW(exe.c_str());
+            DeleteFileW(dll.c_str());
+            DeleteFileW(log.c_str());
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{exe, dll, log, folder};
+    CreateDirectoryW(folder.c_str(), nullptr);
+    Check(CopyFileW(exePath.c_str(), exe.c_str(), FALSE) &&
+              CopyFileW(uiaDll.c_str(), dll.c_str(), FALSE),
+          "a copy of the program beside the stand-in UI Automation library");
+
+    wchar_t overrides[1024] = {};
+    GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 1024);
+    SetEnvironmentVariableW(L"WINEDLLOVERRIDES",
+                            (std::wstring(overrides) + L";uiautomationcore=n").c_str());
+    SetEnvironmentVariableW(L"HEADWRIGHT_TEST_UIA_LOG", log.c_str());
+    Program p;
+    const bool started = p.Start(exe);
+    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides);
+    SetEnvironmentVariableW(L"HEADWRIGHT_TEST_UIA_LOG", nullptr);
+    Check(started, "the copy of the program starts");
+
+    const std::pair<const char*, std::u16string_view> commands[] = {
+        {"Command1", expected::TagsNotice}, {"Command2", expected::ClearNotice}};
+    std::size_t told = 0;
+    for (const auto& [name, notice] : commands) {
+        HWND button = p.Control(name);
+        Check(ClickAndWaitForOutput(p, name,
+                                    std::string(name) == "Command1" ? expected::StartBlock : u" "),
+              std::string(name) + " does its work");
+        Check(WaitFor([&] { return ReadLog(log).size() > told; }),
+              std::string(name) + " raises a notification");
+        const auto lines = ReadLog(log);
+        Check(lines.size() == told + 1, std::string(name) + " raises one notification");
+        const auto& line = lines[told++];
+        Check(line.size() == 6 && line[0] == u"notify", "a notification recorded whole");
+        CheckText(line[1], Decimal(button), std::string(name) + "'s notification comes from it");
+        CheckText(line[2], u"2",
+                  std::string(name) + "'s notification tells of an action completed");
+        CheckText(line[4], notice, std::string(name) + "'s notification text");
+        Check(p.Focus() == button, std::string(name) + ": the focus stays on the button");
+    }
+}
+
+// Puts the stand-in accessibility service in the place of the system's for
+// the programs started from now on, in this Wine prefix, and puts the
+// system's back when it goes.
+class StandInService {
+public:
+    explicit StandInService(const std::wstring& dll) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS) {
+            key = nullptr;
+            return;
+        }
+        saved = Read(nullptr);
+        savedModel = Read(L"ThreadingModel");
+        Write(nullptr, dll);
+        Write(L"ThreadingModel", L"Both");
+        wchar_t folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        GetTempFileNameW(folder, L"hwa", 0, file);
+        recorderLog = file;
+        SetEnvironmentVariableW(L"HEADWRIGHT_TEST_ACCPROP_LOG", file);
+    }
+    ~StandInService() {
+        if (key) {
+            Restore(nullptr, saved);
+            Restore(L"ThreadingModel", savedModel);
+            RegCloseKey(key);
+        }
+        if (!recorderLog.empty()) {
+            DeleteFileW(recorderLog.c_str());
+        }
+    }
+    bool Registered() const { return key != nullptr; }
+
+private:
+    static constexpr wchar_t Key[] =
+        L"Software\\Classes\\CLSID\\{B5F8350B-0548-48B1-A6EE-88BD00B4A5E7}\\InprocServer32";
+    // A value, or none if it is not there.
+    std::unique_ptr<std::wstring> Read(const wchar_t* name) {
+        wchar_t value[MAX_PATH] = {};
+        DWORD size = sizeof(value);
+        if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+            ERROR_SUCCESS) {
+            return nullptr;
+        }
+        return std::make_unique<std::wstring>(value);
+    }
+    void Restore(const wchar_t* name, const std::unique_ptr<std::wstring>& value) {
+        if (value) {
+            Write(name, *value);
+        } else {
+            RegDeleteValueW(key, name);
+        }
+    }
+    void Write(const wchar_t* name, const std::wstring& value) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY key = nullptr;
+    std::unique_ptr<std::wstring> saved, savedModel;
+};
+
+// Ends a run that takes far longer than it should, with the program.
+constexpr DWORD RunLimit = 300000;
+DWORD WINAPI Watchdog(void*) {
+    Sleep(RunLimit);
+    std::printf("FAIL: the run took longer than %lu s\n", RunLimit / 1000);
+    if (running) {
+        TerminateProcess(running, 1);
+    }
+    ExitProcess(1);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    if (argc != 4) {
-        std::printf("usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL\n");
+    if (argc != 4 && argc != 6) {
+        std::printf("usage: drive_test HEADWRIGHT.EXE DPI MENU_READER.DLL [ACCPROP_RECORDER.DLL "
+                    "UIA_RECORDER.DLL]\n");
         return 2;
     }
     exePath = argv[1];
     dpi = _wtoi(argv[2]);
     hookPath = argv[3];
+    CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     const char* only = std::getenv("HEADWRIGHT_TEST_ONLY");
     auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
-    {
+    try {
+        std::unique_ptr<StandInService> service;
+        if (argc == 6) {
+            service = std::make_unique<StandInService>(argv[4]);
+            Check(service->Registered(), "the stand-in accessibility service is registered");
+        }
         Program p;
         Check(p.Start(), "the program starts and shows its window");
         if (p.form) {
             if (wanted("layout")) {
                 FrameAndControlsAreAsDesigned(p);
+                TextScalesWithTheDpi(p);
+                DescriptionsReachTheirControls(p);
             }
             if (wanted("tab")) {
                 TabFollowsTheTabOrder(p);
@@ -734,6 +1235,10 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("keys")) {
                 EnterAndEscapeComposeNothing(p);
+                EnterOnAButtonPressesIt(p);
+            }
+            if (wanted("focus")) {
+                FocusIsKept(p);
             }
             if (wanted("resize")) {
                 ResizingMovesNoControl(p);
@@ -746,13 +1251,21 @@ int wmain(int argc, wchar_t* argv[]) {
                 LongInputSurvivesWhole(p);
             }
         }
-    }
-    if (wanted("end")) {
-        EndsAtOnce(true);
-        EndsAtOnce(false);
-    }
-    if (wanted("version")) {
-        VersionRecord();
+        p.Kill();
+        service.reset();
+        if (argc == 6 && wanted("announce")) {
+            TagsAndClearAreAnnounced(argv[5]);
+        }
+        if (wanted("end")) {
+            EndsAtOnce(true);
+            EndsAtOnce(false);
+        }
+        if (wanted("version")) {
+            VersionRecord();
+        }
+    } catch (const Failed&) {
+        // The program and any message of it have ended with `p`.
+        std::printf("stopped at the first failure\n");
     }
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

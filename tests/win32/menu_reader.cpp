@@ -3,7 +3,10 @@
 // it back to the test as text: one line per menu and per item,
 //   menu<TAB>caption   or   item<TAB>id<TAB>flags<TAB>caption
 // then the window's and its class's icon handles: icon<TAB>window<TAB>class
-// and last the widths of the window's big and small icons: iconsize<TAB>big<TAB>small
+// then the widths of the window's big and small icons: iconsize<TAB>big<TAB>small
+// and last, for each visible control, the height of the font it draws its
+// text in and of a line of that text as measured there:
+//   font<TAB>control<TAB>font height<TAB>text height
 #include <windows.h>
 
 #include <initializer_list>
@@ -61,6 +64,26 @@ void Report(HWND window, HWND test) {
     };
     out += L"iconsize\t" + std::to_wstring(IconWidth(icon(ICON_BIG))) + L"\t" +
            std::to_wstring(IconWidth(icon(ICON_SMALL))) + L"\n";
+
+    // And the controls' fonts, which are the program's own objects.
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) {
+            continue;
+        }
+        auto* font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        LOGFONTW logical{};
+        TEXTMETRICW metrics{};
+        if (font && GetObjectW(font, sizeof(logical), &logical)) {
+            HDC dc = GetDC(child);
+            HGDIOBJ old = SelectObject(dc, font);
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(child, dc);
+        }
+        out += L"font\t" + std::to_wstring(reinterpret_cast<UINT_PTR>(child)) + L"\t" +
+               std::to_wstring(logical.lfHeight) + L"\t" + std::to_wstring(metrics.tmHeight) +
+               L"\n";
+    }
     COPYDATASTRUCT data{1, static_cast<DWORD>((out.size() + 1) * sizeof(wchar_t)), out.data()};
     SendMessageW(test, WM_COPYDATA, reinterpret_cast<WPARAM>(window),
                  reinterpret_cast<LPARAM>(&data));

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "announce.h"
 #include "background.h"
 #include "dpi.h"
 #include "form.h"
@@ -79,6 +80,10 @@ struct Form1 {
     bool painted = false;
     Background* background = nullptr;
     WindowIcons icons;
+    // The control that last had the keyboard focus, to which the window hands
+    // it back whenever it gets the focus itself: after a message closes, after
+    // minimize and restore, and on coming back from another window.
+    std::size_t focused = form::Text1;
 
     HWND Text(std::size_t index) const { return controls[index]; }
 };
@@ -152,6 +157,28 @@ LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
+// A control got the keyboard focus: remember it, and show the focused button,
+// if any, as the one that Enter presses.
+void FocusMoved(std::size_t index) {
+    window.focused = index;
+    for (std::size_t button : {form::Command1, form::Command2}) {
+        const WPARAM style = button == index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SendMessageW(window.controls[button], BM_SETSTYLE, style, TRUE);
+    }
+}
+
+// A button tells the window when it gets the focus. (Its own notice of that,
+// with BS_NOTIFY, would also turn a quick second click into a double click
+// that presses nothing.)
+LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
+                            DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+        FocusMoved(index);
+    }
+    return result;
+}
+
 HWND CreateControl(std::size_t index, bool wraps) {
     const form::Control& control = form::Controls[index];
     const wchar_t* cls = L"EDIT";
@@ -186,6 +213,9 @@ HWND CreateControl(std::size_t index, bool wraps) {
     }
     if (control.kind == form::Kind::MultiLineBox) {
         SetWindowSubclass(hwnd, OutputBoxProc, 0, 0);
+    }
+    if (control.kind == form::Kind::PushButton) {
+        SetWindowSubclass(hwnd, ButtonProc, index, 0);
     }
     return hwnd;
 }
@@ -326,6 +356,7 @@ void Command1_Click() {
     fields.Description = TextOf(window.Text(form::Text3));
     fields.Keywords = TextOf(window.Text(form::Text1));
     SetOutput(ComposeHeadBlock(fields));
+    Announce(window.Text(form::Command1), form::TagsNotice);
 }
 
 // Clear: sets all five boxes to a single space.
@@ -334,6 +365,7 @@ void Command2_Click() {
         SetWindowTextW(window.Text(box), Api(form::ClearText));
     }
     SetOutput(std::u16string(form::ClearText));
+    Announce(window.Text(form::Command2), form::ClearNotice);
 }
 
 // Exit: ends the program at once, asking nothing.
@@ -354,8 +386,23 @@ void mnuHelp_Click() {
     ShowMessage(form::Help);
 }
 
+// Enter presses the focused button, whichever way the focus reached it, and
+// in a box presses nothing.
+LRESULT DefaultButton() {
+    const HWND focus = GetFocus();
+    for (std::size_t button : {form::Command1, form::Command2}) {
+        if (focus == window.controls[button]) {
+            return MAKELRESULT(ControlId(button), DC_HASDEFID);
+        }
+    }
+    return 0;
+}
+
 void OnCommand(int id, int notification) {
-    if (id == ControlId(form::Command1) && notification == BN_CLICKED) {
+    const auto index = static_cast<std::size_t>(id - ControlId(0));
+    if (notification == EN_SETFOCUS && id >= ControlId(0) && index < form::ControlCount) {
+        FocusMoved(index);
+    } else if (id == ControlId(form::Command1) && notification == BN_CLICKED) {
         Command1_Click();
     } else if (id == ControlId(form::Command2) && notification == BN_CLICKED) {
         Command2_Click();
@@ -390,6 +437,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NEXTDLGCTL:
         NextControl(wParam, lParam);
         return 0;
+    case WM_SETFOCUS:
+        SetFocus(window.controls[window.focused]);
+        return 0;
+    case DM_GETDEFID:
+        return DefaultButton();
     case WM_ERASEBKGND:
     case WM_PRINTCLIENT: {
         // The background, for the window itself and for a themed control

@@ -16,11 +16,11 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # compositor with XWayland, the tools that check the version record, the
 # desktop files and the Debian package, and clang with its sanitizers,
 # libFuzzer, clang-format and clang-tidy; xclip and xdotool own the clipboard
-# and drive the window from outside.
+# and drive the window from outside; Xlib and XTest for the monkey.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev clang-format clang-tidy
-    xclip xdotool)
+    xclip xdotool libx11-dev libxtst-dev)
 # What the Windows program, its installer and its tests need: MinGW-w64,
 # ImageMagick (which turns the background into a bitmap), wixl for the
 # installer, and Wine to run it all.

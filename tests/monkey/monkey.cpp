@@ -647,7 +647,8 @@ struct Holdings {
 };
 
 Holdings hold;
-std::size_t lastOffered = 0; // the size of the text offered last
+std::size_t biggestOfRun = 0; // the biggest paste over all restarts
+std::size_t lastOffered = 0;  // the size of the text offered last
 
 void CheckMemory(const char* when) {
     const long rss = Rss(program.pid);
@@ -757,6 +758,7 @@ std::string Offer(Rng& rng, Atom selection, Owner& owner, bool clipboard) {
         hold.clipboard = ends ? 0 : text.size();
     }
     hold.biggestPaste = std::max(hold.biggestPaste, text.size());
+    biggestOfRun = std::max(biggestOfRun, text.size());
     lastOffered = ends ? 0 : text.size();
     return std::to_string(text.size()) + " bytes" + (ends ? ", whose owner then ended" : "");
 }
@@ -1046,7 +1048,7 @@ int main(int argc, char** argv) {
                 "resident memory %ld MiB at start and %ld MiB at most, biggest paste %zu bytes\n",
                 static_cast<unsigned long long>(stepNumber),
                 static_cast<unsigned long long>(options.seed), Since(start), restarts,
-                program.baseRss >> 20, program.peakRss >> 20, hold.biggestPaste);
+                program.baseRss >> 20, program.peakRss >> 20, biggestOfRun);
     Cleanup();
     return 0;
 }

@@ -400,6 +400,7 @@ struct Holdings {
 };
 
 Holdings hold;
+std::size_t biggestOfRun = 0; // the biggest paste over all restarts
 
 // Texts are counted in UTF-16 units here. The edit controls keep two bytes
 // a unit and a little for each line, so the room is smaller than on Linux.
@@ -476,6 +477,7 @@ std::string Offer(Rng& rng, std::size_t& offered) {
     PutOnClipboard(empty ? nullptr : &text);
     hold.clipboard = offered = empty ? 0 : text.size();
     hold.biggestPaste = std::max(hold.biggestPaste, text.size());
+    biggestOfRun = std::max(biggestOfRun, text.size());
     return empty ? std::string("an emptied clipboard") : std::to_string(text.size()) + " units";
 }
 
@@ -755,6 +757,6 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("monkey: passed: %llu steps of seed %llu in %.0f s, %d restarts after Exit, "
                 "memory %lld MiB at start and %lld MiB at most, biggest paste %zu units\n",
                 stepNumber, options.seed, elapsed(), restarts, program.baseMemory >> 20,
-                program.peakMemory >> 20, hold.biggestPaste);
+                program.peakMemory >> 20, biggestOfRun);
     return 0;
 }

@@ -17,16 +17,16 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # desktop files and the Debian package, diffoscope to show where two builds
 # differ, and clang with its sanitizers, libFuzzer, clang-format and
 # clang-tidy; xclip and xdotool own the clipboard and drive the window from
-# outside.
+# outside; Xlib and XTest for the monkey.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev clang-format clang-tidy diffoscope-minimal
-    xclip xdotool)
+    xclip xdotool libx11-dev libxtst-dev)
 # The screen-reader lane: Orca, speaking through speech-dispatcher and
 # espeak-ng into libao, a window manager, the X keyboard, the accessibility
 # bus with its Python bindings, and a D-Bus session of its own.
 HEADWRIGHT_TEST_PACKAGES+=(orca speech-dispatcher speech-dispatcher-espeak-ng
-    speech-dispatcher-audio-plugins espeak-ng libao4 openbox xdotool python3-pyatspi
+    speech-dispatcher-audio-plugins espeak-ng libao4 openbox python3-pyatspi
     gir1.2-atspi-2.0 at-spi2-core dbus-daemon procps)
 # What the Windows program, its installer and its tests need: MinGW-w64,
 # ImageMagick (which turns the background into a bitmap), wixl for the

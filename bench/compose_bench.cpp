@@ -11,12 +11,12 @@
 //
 //   compose_bench [--rounds=N] [--misses=FILE]
 //       FILE holds lines "SIDE QUOTES SIZE MISSES", the level-1 data read
-//       misses per call that --count-misses measured; their ratio is shown
+//       misses per call measured with --count-misses; their ratio is shown
 //       beside the time.
-//   compose_bench --count-misses=N
-//       Runs N calls of each side per case for valgrind's cache simulation
-//       (callgrind --cache-sim=yes --collect-atstart=no), each side's calls
-//       in a dump of their own named "SIDE QUOTES SIZE N".
+//   compose_bench --count-misses SIDE QUOTES N CALLS
+//       Makes CALLS calls of SIDE (compose, pieces) for the values of N
+//       characters, QUOTES (yes, no) with quotes, for cachegrind to count;
+//       the difference between two counts of calls is the count per call.
 #include "headblock.h"
 
 #include <algorithm>
@@ -29,7 +29,6 @@
 #include <sstream>
 #include <string>
 #include <tuple>
-#include <valgrind/callgrind.h>
 #include <vector>
 
 using headwright::ComposeHeadBlock;
@@ -181,23 +180,13 @@ std::string Key(const char* side, bool quoted, long n) {
     return std::string(side) + (quoted ? " yes " : " no ") + std::to_string(n);
 }
 
-// Runs each side's calls for valgrind's cache simulation, one dump a side.
-int CountMisses(int calls) {
-    for (const bool quoted : {false, true}) {
-        for (const long n : Sizes) {
-            const Case c(quoted, n);
-            for (int side = 0; side < 2; ++side) {
-                c.Call(side); // brings the record into the simulated caches
-                CALLGRIND_TOGGLE_COLLECT;
-                for (int i = 0; i < calls; ++i) {
-                    c.Call(side);
-                }
-                CALLGRIND_TOGGLE_COLLECT;
-                const std::string name =
-                    Key(SideNames[side], quoted, n) + " " + std::to_string(calls);
-                CALLGRIND_DUMP_STATS_AT(name.c_str());
-            }
-        }
+// Makes `calls` calls of one side of one case, after one that brings the
+// record into the caches, for cachegrind to count.
+int CountMisses(const std::string& side, bool quoted, long n, int calls) {
+    const Case c(quoted, n);
+    const int which = side == "compose" ? 0 : side == "pieces" ? 1 : 2;
+    for (int i = 0; i <= calls; ++i) {
+        c.Call(which);
     }
     return 0;
 }
@@ -229,11 +218,14 @@ int main(int argc, char** argv) {
             rounds = std::max(3, std::atoi(arg.c_str() + 9));
         } else if (arg.rfind("--misses=", 0) == 0) {
             missesFile = argv[i] + 9;
-        } else if (arg.rfind("--count-misses=", 0) == 0) {
-            return CountMisses(std::max(1, std::atoi(arg.c_str() + 15)));
+        } else if (arg == "--count-misses" && i + 4 < argc) {
+            return CountMisses(argv[i + 1], std::string(argv[i + 2]) == "yes",
+                               std::atol(argv[i + 3]), std::atoi(argv[i + 4]));
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds=N] [--misses=FILE] | --count-misses=N\n",
-                         argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--rounds=N] [--misses=FILE]\n"
+                         "       %s --count-misses SIDE QUOTES N CALLS\n",
+                         argv[0], argv[0]);
             return 2;
         }
     }
@@ -243,8 +235,7 @@ int main(int argc, char** argv) {
     std::printf("Composing four values of N characters each, against a piece-by-piece copy of the "
                 "same characters\n"
                 "(median time per call of %d rounds taken in turns; the ratio's 25th-75th "
-                "percentile; level-1 data read misses per call, from valgrind's cache "
-                "simulation)\n",
+                "percentile; level-1 data read misses per call, counted by cachegrind)\n",
                 rounds);
     std::printf("%-6s %-4s %12s %12s %12s %6s %13s %8s %10s %10s %6s  %s\n", "quotes", "N",
                 "compose ns", "pieces ns", "whole ns", "x pcs", "spread", "x whole", "D1 misses",

@@ -39,16 +39,18 @@ constexpr std::u16string_view AfterKeywords = u"\">\r\n"
 // Copying the values is the composer's whole cost, so each value is read
 // once: a step of code units is loaded, compared with a double quote and
 // stored in the same pass. On x86 a step is 32 units (64 where the processor
-// has AVX2); single units are handled only near the end of a value.
+// has AVX2, but for writing quotes as entities); single units are handled
+// only near the end of a value.
 //
-// A step with quotes in it is stored whole, then, for each quote in turn, the
-// entity is written where the quote goes and the next step's worth of units
-// after the quote is stored behind it. Those loads come from positions the
-// step's quote mask gives, not from the previous load, so quotes close
-// together cost stores, not a wait for each load in turn. No store reaches
-// past what the escaped value will fill, since no unit is written shorter
-// than it is read; nor does a load read past the value, since a step with
-// quotes within two steps of the value's end is done one unit at a time.
+// In a step with quotes in it, the runs between the quotes are copied a
+// register at a time (8 or 16 units), each from where the step's quote mask
+// puts it rather than from where the previous load left off, with the entity
+// written between them; so quotes close together cost stores, not a wait for
+// each load in turn. A run's last store may reach past the run; what follows
+// is written over it, and it never reaches past what the escaped value fills,
+// since no unit is written shorter than it is read. Nor does a load read past
+// the value: a step with quotes less than a step and a register from the
+// value's end is done one unit at a time.
 
 // The steps' small helpers must melt into their loops, whatever the compiler
 // thinks of their size.
@@ -270,15 +272,6 @@ HEADWRIGHT_AVX2 HEADWRIGHT_INLINE void StoreWide(char16_t* p, const WideUnits& s
     _mm256_storeu_si256(v + 3, s.d);
 }
 
-// One bit for each double quote among units 0-31 of the step (`high` false)
-// or units 32-63 (`high` true), unit k at bit 2k.
-HEADWRIGHT_AVX2 HEADWRIGHT_INLINE std::uint64_t QuoteBits(const WideUnits& s, bool high) {
-    const auto bits = [](__m256i q) HEADWRIGHT_AVX2 {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(q)));
-    };
-    return (high ? bits(s.qc) | bits(s.qd) << 32 : bits(s.qa) | bits(s.qb) << 32) & OnePerUnit;
-}
-
 // Stores at 32-byte boundaries, so that each fills half a cache line rather
 // than straddling two.
 HEADWRIGHT_AVX2 std::size_t CopyUpToQuoteAvx2(char16_t* out, std::u16string_view value) {
@@ -306,20 +299,34 @@ HEADWRIGHT_AVX2 std::size_t CopyUpToQuoteAvx2(char16_t* out, std::u16string_view
     return CopyUpToQuoteFrom(out, value, i);
 }
 
+// Steps of 32 units here: with quotes about, a quote's step costs more than
+// a clear one, and a shorter step leaves more steps clear.
 HEADWRIGHT_AVX2 char16_t* PutEscapedAvx2(char16_t* out, std::u16string_view value) {
+    constexpr std::size_t Half = 32;
+    const __m256i quote = _mm256_set1_epi16(static_cast<short>(Quote));
     const char16_t* in = value.data();
     std::size_t i = 0;
-    for (; i + WideStep <= value.size(); i += WideStep) {
-        const WideUnits s = LoadWide(in + i);
-        if (!s.any) {
-            StoreWide(out, s);
-            out += WideStep;
+    for (; i + Half <= value.size(); i += Half) {
+        const auto* v = reinterpret_cast<const __m256i*>(in + i);
+        const __m256i a = _mm256_loadu_si256(v);
+        const __m256i b = _mm256_loadu_si256(v + 1);
+        const __m256i qa = _mm256_cmpeq_epi16(a, quote);
+        const __m256i qb = _mm256_cmpeq_epi16(b, quote);
+        const __m256i any = _mm256_or_si256(qa, qb);
+        if (_mm256_testz_si256(any, any)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), b);
+            out += Half;
             continue;
         }
-        if (i + WideStep + 16 > value.size()) {
+        if (i + Half + 16 > value.size()) {
             break;
         }
         // The runs between the step's quotes, 16 units a store.
+        std::uint64_t bits =
+            (static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(qa))) |
+             static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(qb))) << 32) &
+            OnePerUnit;
         std::size_t from = 0;
         const auto run = [&](std::size_t to) HEADWRIGHT_AVX2 {
             for (std::size_t k = from; k < to; k += 16) {
@@ -329,17 +336,13 @@ HEADWRIGHT_AVX2 char16_t* PutEscapedAvx2(char16_t* out, std::u16string_view valu
             }
             out += to - from;
         };
-        const auto escape = [&](std::uint64_t bits, std::size_t first) HEADWRIGHT_AVX2 {
-            for (; bits != 0; bits &= bits - 1) {
-                const std::size_t q = first + static_cast<std::size_t>(std::countr_zero(bits)) / 2;
-                run(q);
-                out = Put(out, QuoteEntity);
-                from = q + 1;
-            }
-        };
-        escape(QuoteBits(s, false), 0);
-        escape(QuoteBits(s, true), 32);
-        run(WideStep);
+        for (; bits != 0; bits &= bits - 1) {
+            const auto q = static_cast<std::size_t>(std::countr_zero(bits)) / 2;
+            run(q);
+            out = Put(out, QuoteEntity);
+            from = q + 1;
+        }
+        run(Half);
     }
     return PutEscapedFrom(out, value, i);
 }

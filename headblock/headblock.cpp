@@ -467,18 +467,24 @@ std::u16string ComposeHeadBlock(const TagFields& fields) {
         }
     }
 
-    std::size_t quotes = CountQuotes(values[quotedValue].substr(quotedAt));
-    for (std::size_t v = quotedValue + 1; v < std::size(values); ++v) {
+    // Counted from the last value back, and the title written last, so that
+    // what was counted most recently, and is likeliest still in a cache, is
+    // what is copied first.
+    std::size_t quotes = 0;
+    for (std::size_t v = std::size(values) - 1; v > quotedValue; --v) {
         quotes += CountQuotes(values[v]);
     }
+    quotes += CountQuotes(values[quotedValue].substr(quotedAt));
     const std::size_t size = plainSize + quotes * (QuoteEntity.size() - 1);
     return Written(size, [&](char16_t* out) -> std::size_t {
-        char16_t* p = Put(Put(out, BeforeTitle), fields.Title);
-        p = Put(Put(p, BeforeGenerator), GeneratorName);
+        char16_t* p = Put(out + BeforeTitle.size() + fields.Title.size(), BeforeGenerator);
+        p = Put(p, GeneratorName);
         for (std::size_t v = 0; v < std::size(values); ++v) {
             p = PutEscaped(Put(p, before[v]), values[v]);
         }
-        return static_cast<std::size_t>(Put(p, AfterKeywords) - out);
+        p = Put(p, AfterKeywords);
+        Put(Put(out, BeforeTitle), fields.Title);
+        return static_cast<std::size_t>(p - out);
     });
 }
 

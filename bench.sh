@@ -21,9 +21,8 @@ echo "== Start-up and memory =="
 tests/with-xvfb.sh bench/startup.sh "$bench" "${HEADWRIGHT_STARTUP_RUNS:-31}" || status=1
 echo
 echo "== Composing =="
-"$bench/bench/compose_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_min_time=0.2 --benchmark_min_warmup_time=0.1 >>"$HEADWRIGHT_LOG" 2>&1 || status=1
-sed -n '/^Composing four values/,$p' "$HEADWRIGHT_LOG"
+bench/compose.sh "$bench" "${HEADWRIGHT_COMPOSE_ROUNDS:-41}" 2>>"$HEADWRIGHT_LOG" |
+    tee -a "$HEADWRIGHT_LOG" || status=1
 echo
 echo "== Tags =="
 "$bench/bench/tags_bench" 2>>"$HEADWRIGHT_LOG" || status=1

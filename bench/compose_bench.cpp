@@ -1,14 +1,34 @@
 // ComposeHeadBlock against the least work that yields the same string from the
 // same record: one allocation of the final size and a copy of the same
 // characters into it, piece by piece, with no look at any double quote. A
-// plain copy of the finished string is shown beside it. Prints Google
-// Benchmark's own report, then a table of the ratios.
+// plain copy of the finished string is shown beside it.
+//
+// The sides take turns: each round times a short batch of calls of each side
+// (a single call for the large values), in an order that rotates from round
+// to round, so that whatever else the machine is doing lands on all sides
+// alike. The ratio is taken round by round; the table shows its median and
+// the spread of the middle half of the rounds (25th to 75th percentile).
+//
+//   compose_bench [--rounds=N] [--misses=FILE]
+//       FILE holds lines "SIDE QUOTES SIZE MISSES", the level-1 data read
+//       misses per call measured with --count-misses; their ratio is shown
+//       beside the time.
+//   compose_bench --count-misses SIDE QUOTES N CALLS
+//       Makes CALLS calls of SIDE (compose, pieces) for the values of N
+//       characters, QUOTES (yes, no) with quotes, for cachegrind to count;
+//       the difference between two counts of calls is the count per call.
 #include "headblock.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using headwright::ComposeHeadBlock;
@@ -78,107 +98,196 @@ struct Pieces {
     }
 };
 
-void Compose(benchmark::State& state, bool quotes) {
-    const TagFields fields = Record(state.range(0), quotes);
-    for (auto _ : state) {
-        std::u16string block = ComposeHeadBlock(fields);
+// One case: the record and what the two copies start from.
+struct Case {
+    bool quoted;
+    long n;
+    TagFields fields;
+    Pieces pieces;
+    std::u16string finished;
+
+    Case(bool q, long length)
+        : quoted(q), n(length), fields(Record(length, q)), pieces(fields),
+          finished(ComposeHeadBlock(fields)) {}
+
+    // Side 0 composes, side 1 copies piece by piece, side 2 copies the whole.
+    void Call(int side) const {
+        std::u16string block = side == 0   ? ComposeHeadBlock(fields)
+                               : side == 1 ? pieces.Join()
+                                           : std::u16string(finished);
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-}
+};
 
-void CopyPieces(benchmark::State& state, bool quotes) {
-    const TagFields fields = Record(state.range(0), quotes);
-    const Pieces pieces(fields);
-    if (pieces.Join() != ComposeHeadBlock(fields)) {
-        state.SkipWithError("the pieces do not make the head block");
-        return;
-    }
-    for (auto _ : state) {
-        std::u16string block = pieces.Join();
-        benchmark::DoNotOptimize(block.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-void CopyWhole(benchmark::State& state, bool quotes) {
-    const std::u16string finished = ComposeHeadBlock(Record(state.range(0), quotes));
-    for (auto _ : state) {
-        std::u16string block(finished);
-        benchmark::DoNotOptimize(block.data());
-        benchmark::ClobberMemory();
-    }
-}
-
+constexpr const char* SideNames[] = {"compose", "pieces", "whole"};
 constexpr long Ki = 1024, Mi = 1024 * 1024;
 const long Sizes[] = {16, Ki, 64 * Ki, Mi};
 const char* const Labels[] = {"16", "1Ki", "64Ki", "1Mi"};
 
-void Register() {
-    const std::pair<const char*, void (*)(benchmark::State&, bool)> kinds[] = {
-        {"Compose", Compose}, {"CopyPieces", CopyPieces}, {"CopyWhole", CopyWhole}};
-    for (const bool quoted : {false, true}) {
-        for (const auto& [name, function] : kinds) {
-            std::string full = name;
-            full += quoted ? "Quoted" : "Plain";
-            auto* b = benchmark::RegisterBenchmark(full.c_str(), function, quoted);
-            for (const long n : Sizes) {
-                b->Arg(n);
-            }
-        }
-    }
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const double at = p * double(v.size() - 1);
+    const auto lo = static_cast<std::size_t>(at);
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
 }
 
-// Collects each run's time per iteration, to print the ratios afterwards.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-                continue;
-            }
-            ns[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+double SecondsOf(const Case& c, int side, long batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < batch; ++i) {
+        c.Call(side);
     }
-    double Get(const char* kind, bool quoted, long n) {
-        std::string key = kind;
-        key += quoted ? "Quoted/" : "Plain/";
-        key += std::to_string(n);
-        const auto it = ns.find(key);
-        return it == ns.end() ? 0.0 : it->second;
-    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Figures {
+    double ns[3];     // median time per call of each side
+    double ratio;     // median of the rounds' compose / pieces
+    double low, high; // 25th and 75th percentile of that ratio
 };
+
+// Times the three sides of `c` in `rounds` rounds of batches of about 50 µs.
+Figures Time(const Case& c, int rounds) {
+    for (int side = 0; side < 3; ++side) {
+        SecondsOf(c, side, 1); // warm up
+    }
+    double once = 1.0;
+    for (int i = 0; i < 5; ++i) {
+        once = std::min(once, SecondsOf(c, 1, 1));
+    }
+    const long batch = std::clamp(static_cast<long>(50e-6 / std::max(once, 1e-9)), 1L, 100000L);
+    for (int side = 0; side < 3; ++side) {
+        SecondsOf(c, side, batch);
+    }
+    std::vector<double> t[3], ratio;
+    for (int r = 0; r < rounds; ++r) {
+        double s[3];
+        for (int k = 0; k < 3; ++k) {
+            const int side = (r + k) % 3;
+            s[side] = SecondsOf(c, side, batch) / double(batch);
+            t[side].push_back(s[side] * 1e9);
+        }
+        ratio.push_back(s[0] / s[1]);
+    }
+    return {{Percentile(t[0], 0.5), Percentile(t[1], 0.5), Percentile(t[2], 0.5)},
+            Percentile(ratio, 0.5),
+            Percentile(ratio, 0.25),
+            Percentile(ratio, 0.75)};
+}
+
+std::string Key(const char* side, bool quoted, long n) {
+    return std::string(side) + (quoted ? " yes " : " no ") + std::to_string(n);
+}
+
+// Makes `calls` calls of one side of one case, after one that brings the
+// record into the caches, for cachegrind to count.
+int CountMisses(const std::string& side, bool quoted, long n, int calls) {
+    const Case c(quoted, n);
+    const int which = side == "compose" ? 0 : side == "pieces" ? 1 : 2;
+    for (int i = 0; i <= calls; ++i) {
+        c.Call(which);
+    }
+    return 0;
+}
+
+std::map<std::string, double> ReadMisses(const char* path) {
+    std::map<std::string, double> misses;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string side, quotes;
+        long n = 0;
+        double count = 0;
+        if (words >> side >> quotes >> n >> count) {
+            misses[side + " " + quotes + " " + std::to_string(n)] = count;
+        }
+    }
+    return misses;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Register();
-    benchmark::Initialize(&argc, argv);
-    Collect collect;
-    benchmark::RunSpecifiedBenchmarks(&collect);
+    int rounds = 41;
+    const char* missesFile = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--rounds=", 0) == 0) {
+            rounds = std::max(3, std::atoi(arg.c_str() + 9));
+        } else if (arg.rfind("--misses=", 0) == 0) {
+            missesFile = argv[i] + 9;
+        } else if (arg == "--count-misses" && i + 4 < argc) {
+            return CountMisses(argv[i + 1], std::string(argv[i + 2]) == "yes",
+                               std::atol(argv[i + 3]), std::atoi(argv[i + 4]));
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--rounds=N] [--misses=FILE]\n"
+                         "       %s --count-misses SIDE QUOTES N CALLS\n",
+                         argv[0], argv[0]);
+            return 2;
+        }
+    }
+    const std::map<std::string, double> misses =
+        missesFile ? ReadMisses(missesFile) : std::map<std::string, double>{};
 
-    std::printf("\nComposing four values of N characters each (median time per call)\n");
-    std::printf("%-7s %-5s %13s %13s %13s %8s %8s %8s %s\n", "quotes", "N", "compose", "pieces",
-                "whole copy", "ns/char", "x pieces", "x whole", "goal");
+    std::printf("Composing four values of N characters each, against a piece-by-piece copy of the "
+                "same characters\n"
+                "(median time per call of %d rounds taken in turns; the ratio's 25th-75th "
+                "percentile; level-1 data read misses per call, counted by cachegrind)\n",
+                rounds);
+    std::printf("%-6s %-4s %12s %12s %12s %6s %13s %8s %10s %10s %6s  %s\n", "quotes", "N",
+                "compose ns", "pieces ns", "whole ns", "x pcs", "spread", "x whole", "D1 misses",
+                "pcs misses", "x pcs", "goal");
+    Time(Case(false, Ki), rounds); // the processor and the allocator settle
     bool met = true;
     for (const bool quoted : {false, true}) {
         for (std::size_t i = 0; i < std::size(Sizes); ++i) {
             const long n = Sizes[i];
-            const double compose = collect.Get("Compose", quoted, n);
-            const double pieces = collect.Get("CopyPieces", quoted, n);
-            const double whole = collect.Get("CopyWhole", quoted, n);
-            if (compose == 0.0 || pieces == 0.0 || whole == 0.0) {
-                continue;
+            const Case c(quoted, n);
+            if (c.pieces.Join() != c.finished) {
+                std::fprintf(stderr, "the pieces do not make the head block\n");
+                return 1;
             }
-            const double ratio = compose / pieces;
-            const bool goal = !quoted && n == Mi;
-            met = met && (!goal || ratio <= 1.5);
-            std::printf("%-7s %-5s %10.1f ns %10.1f ns %10.1f ns %8.3f %8.2f %8.2f %s\n",
-                        quoted ? "yes" : "no", Labels[i], compose, pieces, whole,
-                        compose / (4.0 * double(n)), ratio, compose / whole,
-                        goal ? (ratio <= 1.5 ? "<= 1.50 met" : "<= 1.50 MISSED") : "");
+            const Figures f = Time(c, rounds);
+            const auto mc = misses.find(Key("compose", quoted, n));
+            const auto mp = misses.find(Key("pieces", quoted, n));
+            const bool haveMisses = mc != misses.end() && mp != misses.end();
+            const double missRatio = haveMisses && mp->second > 0 ? mc->second / mp->second : 0.0;
+
+            // Goals, for the large values: without quotes at most 1.10 times
+            // the copy in time and in read misses; with quotes at most 1.5
+            // times in time.
+            std::string goal;
+            if (n >= 64 * Ki) {
+                const double limit = quoted ? 1.5 : 1.10;
+                bool ok = f.ratio <= limit;
+                char text[96];
+                std::snprintf(text, sizeof text, "time <= %.2f", limit);
+                goal = text;
+                if (!quoted) {
+                    goal += ", misses <= 1.10";
+                    ok = ok && (!missesFile || (haveMisses && missRatio <= 1.10));
+                }
+                goal += ok ? " met" : " MISSED";
+                met = met && ok;
+            }
+            char missText[3][16] = {"-", "-", "-"};
+            if (haveMisses) {
+                std::snprintf(missText[0], sizeof missText[0], "%.0f", mc->second);
+                std::snprintf(missText[1], sizeof missText[1], "%.0f", mp->second);
+                if (mp->second > 0) {
+                    std::snprintf(missText[2], sizeof missText[2], "%.3f", missRatio);
+                }
+            }
+            char spread[32];
+            std::snprintf(spread, sizeof spread, "%.3f-%.3f", f.low, f.high);
+            std::printf("%-6s %-4s %12.1f %12.1f %12.1f %6.3f %13s %8.2f %10s %10s %6s  %s\n",
+                        quoted ? "yes" : "no", Labels[i], f.ns[0], f.ns[1], f.ns[2], f.ratio,
+                        spread, f.ns[0] / f.ns[2], missText[0], missText[1], missText[2],
+                        goal.c_str());
+            std::fflush(stdout);
         }
     }
     return met ? 0 : 1;

@@ -1,6 +1,9 @@
 // libFuzzer target for the composer: any four values give a head block with
 // the nine fixed lines round them, every value present whole, nothing after
-// </head>, and the same text for the same record.
+// </head>, and the same text for the same record. With HEADWRIGHT_FUZZ_LARGE
+// set in the environment, each value is first repeated to a length of 64 Ki
+// code units and more, so that the inputs, short as they are, reach the
+// composer's long steps and every position of a quote in them.
 #include "headblock.h"
 #include "headblock_properties.h"
 
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -30,10 +34,37 @@ headwright::TagFields Record(const std::uint8_t* data, std::size_t size) {
     return f;
 }
 
+bool large = false;
+
+// Repeats each non-empty value to 64 Ki units, plus a few hundred that depend
+// on the input, so that a value's length and its quotes' positions fall
+// differently against the steps from input to input.
+void Enlarge(headwright::TagFields& f, std::size_t size) {
+    const std::size_t length = 65536 + size % 509;
+    for (std::u16string* value : {&f.Title, &f.Author, &f.Description, &f.Keywords}) {
+        if (value->empty()) {
+            continue;
+        }
+        value->reserve(2 * length);
+        while (value->size() < length) {
+            value->append(*value);
+        }
+        value->resize(length);
+    }
+}
+
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    large = std::getenv("HEADWRIGHT_FUZZ_LARGE") != nullptr;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const headwright::TagFields f = Record(data, size);
+    headwright::TagFields f = Record(data, size);
+    if (large) {
+        Enlarge(f, size);
+    }
     const std::u16string block = headwright::ComposeHeadBlock(f);
     const std::string fault = headwright::testing::HeadBlockFault(f, block);
     if (!fault.empty()) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <new>
 #include <random>
 #include <string>
@@ -244,17 +245,153 @@ TEST(ComposeHeadBlock, EscapesAQuoteAtAnyPositionOfALongValue) {
     }
 }
 
-TEST(ComposeHeadBlock, AllocatesOnceForItsResult) {
-    TagFields f{std::u16string(5000, u'T'), std::u16string(3000, u'"'), std::u16string(70000, u'd'),
-                u"a,\"b\",c"};
-    const long before = allocations.load();
-    const std::u16string block = ComposeHeadBlock(f);
-    EXPECT_EQ(allocations.load() - before, 1);
-    EXPECT_EQ(block.capacity(), block.size());
-    // And the one allocation holds the whole text, every quote escaped.
-    const std::u16string want = expected::HeadBlock(f.Title, f.Author, f.Description, f.Keywords);
-    EXPECT_EQ(block.size(), want.size());
-    EXPECT_TRUE(block == want) << "the text differs from the head block of the values";
+// Long values, checked against the head block written out in expected.h,
+// whose attribute values are escaped by the plainest loop there is.
+std::u16string BlockOf(const TagFields& f) {
+    return expected::HeadBlock(f.Title, f.Author, f.Description, f.Keywords);
+}
+
+// Where two texts first differ, for a failure message that fits on a screen.
+std::string FirstDifference(std::u16string_view got, std::u16string_view expected) {
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) {
+        ++at;
+    }
+    const std::size_t from = at < 20 ? 0 : at - 20;
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
+           ", first difference at " + std::to_string(at) + "; got \"" + Show(got.substr(from, 60)) +
+           "\", expected \"" + Show(expected.substr(from, 60)) + "\"";
+}
+
+constexpr std::size_t Long = std::size_t{64} * 1024 + 37; // not a whole number of any step
+
+// Letters, with double quotes at the given positions.
+std::u16string LongValue(std::size_t length, std::initializer_list<std::size_t> quotes) {
+    std::u16string s(length, u'x');
+    for (std::size_t i = 0; i < length; ++i) {
+        s[i] = static_cast<char16_t>(u'a' + i % 26);
+    }
+    for (const std::size_t q : quotes) {
+        s[q] = u'"';
+    }
+    return s;
+}
+
+std::u16string EveryNth(std::size_t length, std::size_t first, std::size_t n) {
+    std::u16string s = LongValue(length, {});
+    for (std::size_t i = first; i < length; i += n) {
+        s[i] = u'"';
+    }
+    return s;
+}
+
+struct LongCase {
+    const char* name;
+    std::u16string value;
+};
+
+TEST(ComposeHeadBlock, ComposesLongValuesExactly) {
+    std::u16string hundred = LongValue(Long, {});
+    std::fill_n(hundred.begin() + 30001, 100, u'"');
+    const LongCase cases[] = {
+        {"no quote", LongValue(Long, {})},
+        {"no quote, exactly 64 Ki", LongValue(std::size_t{64} * 1024, {})},
+        {"a quote at the start", LongValue(Long, {0})},
+        {"a quote in the middle", LongValue(Long, {Long / 2})},
+        {"a quote at the end", LongValue(Long, {Long - 1})},
+        {"quotes either side of each step's edges",
+         LongValue(Long, {7, 8, 15, 16, 31, 32, 33, 63, 64, 65, 127, 128, 39999, 40000, 40001})},
+        {"quotes in the last two steps",
+         LongValue(Long,
+                   {Long - 129, Long - 128, Long - 65, Long - 64, Long - 63, Long - 33, Long - 32,
+                    Long - 17, Long - 16, Long - 15, Long - 9, Long - 8, Long - 7, Long - 2})},
+        {"adjacent quotes across a step's edge", LongValue(Long, {30, 31, 32, 33, 62, 63, 64, 65})},
+        {"every unit a quote", std::u16string(Long, u'"')},
+        {"a quote in every 64 units", EveryNth(Long, 31, 64)},
+        {"a quote in every 17 units", EveryNth(Long, 5, 17)},
+        {"a quote in every 2 units", EveryNth(Long, 1, 2)},
+        {"a quote at 64 Ki", LongValue(Long, {std::size_t{64} * 1024})},
+        {"a hundred quotes in a row", hundred},
+    };
+    const std::u16string plain = LongValue(Long, {});
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The value everywhere; only in the keywords, after long values
+        // without quotes; and only in the title, which is never escaped.
+        const TagFields records[] = {{c.value, c.value, c.value, c.value},
+                                     {plain, plain, plain, c.value},
+                                     {c.value, plain, plain, plain},
+                                     {u"", c.value, u"", u"\""}};
+        for (const TagFields& f : records) {
+            const std::u16string got = ComposeHeadBlock(f);
+            const std::u16string expected = BlockOf(f);
+            EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
+        }
+    }
+}
+
+TEST(ComposeHeadBlock, ComposesRandomLongValuesExactly) {
+    std::mt19937 rng(20261223);
+    for (int i = 0; i < 40; ++i) {
+        // Quotes from none to most of the units, as a user may paste them.
+        const double share = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+        const double density = share * share * share;
+        std::bernoulli_distribution quote(density);
+        std::uniform_int_distribution<std::size_t> length(0, 70000);
+        auto value = [&] {
+            std::u16string s = LongValue(length(rng), {});
+            for (char16_t& ch : s) {
+                if (quote(rng)) {
+                    ch = u'"';
+                }
+            }
+            return s;
+        };
+        TagFields f;
+        f.Title = value();
+        f.Author = value();
+        f.Description = value();
+        f.Keywords = value();
+        const std::u16string got = ComposeHeadBlock(f);
+        const std::u16string expected = BlockOf(f);
+        EXPECT_TRUE(got == expected) << "record " << i << ": " << FirstDifference(got, expected);
+    }
+}
+
+TEST(ComposeHeadBlock, EscapesMoreQuotesThanA16BitCountHolds) {
+    // A million quotes in one value, and one in every other unit of another.
+    const TagFields f{u"", std::u16string(1 << 20, u'"'), EveryNth(std::size_t{1} << 20, 0, 2),
+                      u""};
+    const std::u16string got = ComposeHeadBlock(f);
+    const std::u16string expected = BlockOf(f);
+    EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
+}
+
+TEST(ComposeHeadBlock, AllocatesItsResultAtExactlyItsSize) {
+    // Without a quote in an attribute value, one allocation; with one, the
+    // block is started again at its exact size, once.
+    const struct {
+        const char* name;
+        TagFields fields;
+        long allocations;
+    } cases[] = {
+        {"no quote", {LongValue(5000, {}), LongValue(3000, {}), LongValue(70000, {}), u"a,b,c"}, 1},
+        {"quotes in the title only",
+         {std::u16string(5000, u'"'), u"Ann", LongValue(70000, {}), u"a,b"},
+         1},
+        {"quotes in every attribute value",
+         {LongValue(5000, {}), std::u16string(3000, u'"'), LongValue(70000, {69999}), u"a,\"b\",c"},
+         2},
+        {"one quote at the very end", {u"", LongValue(70000, {}), u"", u"k\""}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before = allocations.load();
+        const std::u16string block = ComposeHeadBlock(c.fields);
+        EXPECT_EQ(allocations.load() - before, c.allocations);
+        EXPECT_EQ(block.capacity(), block.size());
+        EXPECT_TRUE(block == BlockOf(c.fields));
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "headblockbox.h"
 #include "identity.h"
 #include "program.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,8 +31,9 @@
 #include <functional>
 #include <memory>
 
-using headwright::Form1;
 using headwright::HeadBlockBox;
+using headwright::testing::HasSeat;
+using headwright::testing::Patience;
 
 namespace {
 
@@ -46,12 +48,6 @@ const QSize ClientSize(headwright::expected::ClientWidth, headwright::expected::
 
 const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
                                 "Text5", "Command1", "Command2"};
-
-// The headless compositor of the Wayland lanes has no seat: no keyboard focus
-// for the window to win, and no clipboard to paste from.
-bool HasSeat() {
-    return qEnvironmentVariableIsEmpty("HEADWRIGHT_TEST_NO_SEAT");
-}
 
 #define SKIP_WITHOUT_CLIPBOARD()                                                                   \
     if (!HasSeat()) {                                                                              \
@@ -76,27 +72,11 @@ QString XProperty(const QWidget& w, const char* property) {
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
 
-// How long any wait for the window may take, in milliseconds: each wait ends
-// as soon as its condition holds, so only a hang waits this long, and a
-// loaded machine never does.
-constexpr int Patience = 30000;
-
 } // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Form1> window;
-
-    template <typename T = QWidget> T* Control(const char* name) {
-        auto* control = window->findChild<T*>(QLatin1String(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-    QLineEdit* Box(const char* name) { return Control<QLineEdit>(name); }
-    HeadBlockBox* Output() { return Control<HeadBlockBox>("Text5"); }
     void ClickTags() { QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton); }
     void ClickClear() { QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton); }
 
@@ -227,18 +207,8 @@ class Form1Test : public QObject {
 private slots:
     void initTestCase() { headwright::SetUpProgram(); }
 
-    void init() {
-        window = std::make_unique<Form1>();
-        window->show();
-        if (!HasSeat()) {
-            // Nothing can give the window the keyboard, so the test does.
-            QVERIFY(QTest::qWaitForWindowExposed(window.get(), Patience));
-            QApplication::setActiveWindow(window.get());
-        }
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get(), Patience));
-    }
-    void cleanup() { window.reset(); }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void controlsStartAtTheirPlacesWithTheirTexts_data() {
         QTest::addColumn<QString>("name");

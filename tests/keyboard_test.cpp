@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "headblockbox.h"
 #include "program.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,9 +16,6 @@
 #include <QTest>
 #include <memory>
 
-using headwright::Form1;
-using headwright::HeadBlockBox;
-
 namespace {
 
 QString Text(std::u16string_view text) {
@@ -26,19 +24,8 @@ QString Text(std::u16string_view text) {
 
 } // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Form1> window;
-
-    template <typename T = QWidget> T* Control(const char* name) {
-        auto* control = window->findChild<T*>(QLatin1String(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-    HeadBlockBox* Output() { return Control<HeadBlockBox>("Text5"); }
 
     // Moves the focus one step with Tab (forward) or Shift+Tab, as a user does.
     static void Step(bool forward) {
@@ -53,15 +40,8 @@ class KeyboardTest : public QObject {
 private slots:
     void initTestCase() { headwright::SetUpProgram(); }
 
-    void init() {
-        window = std::make_unique<Form1>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    void cleanup() { window.reset(); }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void enterOnAFocusedButtonPressesIt_data() {
         QTest::addColumn<QString>("button");

@@ -8,6 +8,7 @@
 #include "form1.h"
 #include "headblockbox.h"
 #include "program.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <memory>
 #include <unistd.h>
 
-using headwright::Form1;
 using headwright::HeadBlockBox;
 
 namespace {
@@ -91,20 +91,9 @@ QString Words(qsizetype length) {
 
 } // namespace
 
-class RobustnessTest : public QObject {
+class RobustnessTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Form1> window;
-
-    template <typename T = QWidget> T* Control(const char* name) {
-        auto* control = window->findChild<T*>(QLatin1String(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-    QLineEdit* Box(const char* name) { return Control<QLineEdit>(name); }
-    HeadBlockBox* Output() { return Control<HeadBlockBox>("Text5"); }
     QString TextOf(QWidget* box) {
         if (auto* line = qobject_cast<QLineEdit*>(box)) {
             return line->text();
@@ -184,15 +173,8 @@ class RobustnessTest : public QObject {
 private slots:
     void initTestCase() { headwright::SetUpProgram(); }
 
-    void init() {
-        window = std::make_unique<Form1>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    void cleanup() { window.reset(); }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void pastingNothingOrAPictureChangesNothing_data() {
         QTest::addColumn<QString>("box");

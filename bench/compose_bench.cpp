@@ -4,12 +4,15 @@
 // plain copy of the finished string is shown beside it.
 //
 // The sides take turns: each round times a short batch of calls of each side
-// (a single call for the large values), in an order that rotates from round
-// to round, so that whatever else the machine is doing lands on all sides
-// alike. The ratio is taken round by round; the table shows its median and
-// the spread of the middle half of the rounds (25th to 75th percentile).
+// (a single call for the large values) of every case, in orders that change
+// from round to round, so that whatever else the machine is doing lands on
+// all sides and cases alike; the rounds go on for some seconds, so that the
+// figures span the machine's ups and downs rather than one moment of them.
+// The ratio is taken round by round; the table shows its median and the
+// spread of the middle half of the rounds (25th to 75th percentile).
 //
-//   compose_bench [--rounds=N] [--misses=FILE]
+//   compose_bench [--rounds=N] [--seconds=S] [--misses=FILE]
+//       At least N rounds (41), over at least S seconds (3).
 //       FILE holds lines "SIDE QUOTES SIZE MISSES", the level-1 data read
 //       misses per call measured with --count-misses; their ratio is shown
 //       beside the time.
@@ -121,6 +124,7 @@ struct Case {
 };
 
 constexpr const char* SideNames[] = {"compose", "pieces", "whole"};
+constexpr int Copies = 4;
 constexpr long Ki = 1024, Mi = 1024 * 1024;
 const long Sizes[] = {16, Ki, 64 * Ki, Mi};
 const char* const Labels[] = {"16", "1Ki", "64Ki", "1Mi"};
@@ -145,10 +149,11 @@ struct Figures {
     double ns[3];     // median time per call of each side
     double ratio;     // median of the rounds' compose / pieces
     double low, high; // 25th and 75th percentile of that ratio
+    std::size_t rounds;
 };
 
-// Times the three sides of `c` in `rounds` rounds of batches of about 50 µs.
-Figures Time(const Case& c, int rounds) {
+// A case's batch: about 50 µs of calls (a single call for the large values).
+long BatchOf(const Case& c) {
     for (int side = 0; side < 3; ++side) {
         SecondsOf(c, side, 1); // warm up
     }
@@ -156,24 +161,60 @@ Figures Time(const Case& c, int rounds) {
     for (int i = 0; i < 5; ++i) {
         once = std::min(once, SecondsOf(c, 1, 1));
     }
-    const long batch = std::clamp(static_cast<long>(50e-6 / std::max(once, 1e-9)), 1L, 100000L);
-    for (int side = 0; side < 3; ++side) {
-        SecondsOf(c, side, batch);
+    return std::clamp(static_cast<long>(50e-6 / std::max(once, 1e-9)), 1L, 100000L);
+}
+
+// Times the three sides of every case, in rounds until there are at least
+// `rounds` and `seconds` have passed. The machine's speed, and how much of it
+// the copy gets, changes from one fraction of a second to the next, with
+// whatever else runs on it; timed one case after another, each case would
+// see only the few milliseconds its rounds take, and its figure would be
+// that moment's. So each round times every case, in an order that rotates,
+// each case in the next of its copies, and the rounds go on long enough to
+// see the machine's changes; all figures then come from the same stretch of
+// time.
+std::vector<Figures> Time(const std::vector<std::vector<Case>>& cases, int rounds, double seconds) {
+    std::vector<long> batch;
+    for (const std::vector<Case>& copies : cases) {
+        batch.push_back(BatchOf(copies.front()));
     }
-    std::vector<double> t[3], ratio;
-    for (int r = 0; r < rounds; ++r) {
-        double s[3];
-        for (int k = 0; k < 3; ++k) {
-            const int side = (r + k) % 3;
-            s[side] = SecondsOf(c, side, batch) / double(batch);
-            t[side].push_back(s[side] * 1e9);
+    const std::size_t n = cases.size();
+    std::vector<std::vector<double>> t(n * 3), ratio(n);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t r = 0;
+         int(r) < rounds ||
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds;
+         ++r) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t i = (r + j) % n;
+            double s[3];
+            // The plain copy first, then the two sides compared, in an
+            // order that alternates, so that each of them follows the other
+            // as often as it follows the plain copy.
+            const int order[2][3] = {{2, 0, 1}, {2, 1, 0}};
+            for (const int side : order[r % 2]) {
+                // Untimed, a call of the same side first, so that each timed
+                // batch starts from what that side leaves in the caches, not
+                // from what another side or case left there: which side ran
+                // before moves the large values' figures by a tenth and more.
+                const Case& c = cases[i][(r / 2) % cases[i].size()];
+                c.Call(side);
+                s[side] = SecondsOf(c, side, batch[i]) / double(batch[i]);
+                t[i * 3 + std::size_t(side)].push_back(s[side] * 1e9);
+            }
+            ratio[i].push_back(s[0] / s[1]);
         }
-        ratio.push_back(s[0] / s[1]);
     }
-    return {{Percentile(t[0], 0.5), Percentile(t[1], 0.5), Percentile(t[2], 0.5)},
-            Percentile(ratio, 0.5),
-            Percentile(ratio, 0.25),
-            Percentile(ratio, 0.75)};
+    std::vector<Figures> figures;
+    for (std::size_t i = 0; i < n; ++i) {
+        figures.push_back({{Percentile(t[i * 3], 0.5), Percentile(t[i * 3 + 1], 0.5),
+                            Percentile(t[i * 3 + 2], 0.5)},
+                           Percentile(ratio[i], 0.5),
+                           Percentile(ratio[i], 0.25),
+                           Percentile(ratio[i], 0.75),
+                           ratio[i].size()});
+    }
+    return figures;
 }
 
 std::string Key(const char* side, bool quoted, long n) {
@@ -211,11 +252,14 @@ std::map<std::string, double> ReadMisses(const char* path) {
 
 int main(int argc, char** argv) {
     int rounds = 41;
+    double seconds = 3.0;
     const char* missesFile = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--rounds=", 0) == 0) {
             rounds = std::max(3, std::atoi(arg.c_str() + 9));
+        } else if (arg.rfind("--seconds=", 0) == 0) {
+            seconds = std::max(0.0, std::atof(arg.c_str() + 10));
         } else if (arg.rfind("--misses=", 0) == 0) {
             missesFile = argv[i] + 9;
         } else if (arg == "--count-misses" && i + 4 < argc) {
@@ -223,7 +267,7 @@ int main(int argc, char** argv) {
                                std::atol(argv[i + 3]), std::atoi(argv[i + 4]));
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--rounds=N] [--misses=FILE]\n"
+                         "usage: %s [--rounds=N] [--seconds=S] [--misses=FILE]\n"
                          "       %s --count-misses SIDE QUOTES N CALLS\n",
                          argv[0], argv[0]);
             return 2;
@@ -234,23 +278,46 @@ int main(int argc, char** argv) {
 
     std::printf("Composing four values of N characters each, against a piece-by-piece copy of the "
                 "same characters\n"
-                "(median time per call of %d rounds taken in turns; the ratio's 25th-75th "
-                "percentile; level-1 data read misses per call, counted by cachegrind)\n",
-                rounds);
+                "(median time per call of at least %d rounds over at least %.1f s, all cases and "
+                "sides taken in turns;\n"
+                " the ratio's 25th-75th percentile; level-1 data read misses per call, counted by "
+                "cachegrind)\n",
+                rounds, seconds);
     std::printf("%-6s %-4s %12s %12s %12s %6s %13s %8s %10s %10s %6s  %s\n", "quotes", "N",
                 "compose ns", "pieces ns", "whole ns", "x pcs", "spread", "x whole", "D1 misses",
                 "pcs misses", "x pcs", "goal");
-    Time(Case(false, Ki), rounds); // the processor and the allocator settle
-    bool met = true;
+    {
+        std::vector<std::vector<Case>> settle(1);
+        settle[0].emplace_back(false, Ki);
+        Time(settle, rounds, 0.0); // the processor and the allocator settle
+    }
+    // Each case in several copies, made one after the other, so in
+    // different places in memory; the rounds take them in turn. Where a
+    // record's values lie moves the large values' ratio by as much as a
+    // tenth from one copy to the next, and one copy would make that a
+    // figure of the process rather than of the code.
+    std::vector<std::vector<Case>> cases;
     for (const bool quoted : {false, true}) {
-        for (std::size_t i = 0; i < std::size(Sizes); ++i) {
-            const long n = Sizes[i];
-            const Case c(quoted, n);
-            if (c.pieces.Join() != c.finished) {
-                std::fprintf(stderr, "the pieces do not make the head block\n");
-                return 1;
+        for (const long n : Sizes) {
+            cases.emplace_back();
+            for (int k = 0; k < Copies; ++k) {
+                cases.back().emplace_back(quoted, n);
+                if (cases.back().back().pieces.Join() != cases.back().back().finished) {
+                    std::fprintf(stderr, "the pieces do not make the head block\n");
+                    return 1;
+                }
             }
-            const Figures f = Time(c, rounds);
+        }
+    }
+    const std::vector<Figures> figures = Time(cases, rounds, seconds);
+    bool met = true;
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        {
+            const Case& c = cases[at].front();
+            const bool quoted = c.quoted;
+            const long n = c.n;
+            const std::size_t i = at % std::size(Sizes);
+            const Figures& f = figures[at];
             const auto mc = misses.find(Key("compose", quoted, n));
             const auto mp = misses.find(Key("pieces", quoted, n));
             const bool haveMisses = mc != misses.end() && mp != misses.end();
@@ -290,5 +357,6 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    std::printf("(%zu rounds)\n", figures.front().rounds);
     return met ? 0 : 1;
 }

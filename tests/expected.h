@@ -35,22 +35,25 @@ inline constexpr std::u16string_view SpaceBlock =
     u"<meta name= \"Keywords\" content= \" \">\r\n"
     u"</head>";
 
+// An attribute value as the head block carries it: every double quote
+// written as &quot;, everything else as typed.
+inline std::u16string EscapedAttribute(std::u16string_view value) {
+    std::u16string out;
+    for (const char16_t c : value) {
+        if (c == u'"') {
+            out += u"&quot;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // The head block that Tags composes for any four values, line by line: the
 // title as typed, and in the author, description and keywords every double
 // quote written as &quot;.
 inline std::u16string HeadBlock(std::u16string_view title, std::u16string_view author,
                                 std::u16string_view description, std::u16string_view keywords) {
-    auto attribute = [](std::u16string_view value) {
-        std::u16string out;
-        for (const char16_t c : value) {
-            if (c == u'"') {
-                out += u"&quot;";
-            } else {
-                out += c;
-            }
-        }
-        return out;
-    };
     std::u16string block = u"<html>\r\n";
     block += u"<head>\r\n";
     block += u"<title>";
@@ -58,9 +61,10 @@ inline std::u16string HeadBlock(std::u16string_view title, std::u16string_view a
     block += u"</title>\r\n";
     block += u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n";
     block += u"<meta name= \"Generator\" content= \"Quorvel\">\r\n";
-    block += u"<meta name= \"Author\" content= \"" + attribute(author) + u"\">\r\n";
-    block += u"<meta name= \"Description\" content= \"" + attribute(description) + u"\">\r\n";
-    block += u"<meta name= \"Keywords\" content= \"" + attribute(keywords) + u"\">\r\n";
+    block += u"<meta name= \"Author\" content= \"" + EscapedAttribute(author) + u"\">\r\n";
+    block +=
+        u"<meta name= \"Description\" content= \"" + EscapedAttribute(description) + u"\">\r\n";
+    block += u"<meta name= \"Keywords\" content= \"" + EscapedAttribute(keywords) + u"\">\r\n";
     block += u"</head>";
     return block;
 }

@@ -4,6 +4,7 @@
 // tests and the fuzzer.
 #pragma once
 
+#include "expected.h"
 #include "headblock.h"
 
 #include <string>
@@ -11,17 +12,7 @@
 
 namespace headwright::testing {
 
-inline std::u16string EscapedAttribute(std::u16string_view value) {
-    std::u16string out;
-    for (const char16_t c : value) {
-        if (c == u'"') {
-            out += u"&quot;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using expected::EscapedAttribute;
 
 // Returns an empty string if `block` is the head block of `f`, otherwise
 // what is wrong with it.

@@ -182,6 +182,17 @@ TEST(ComposeHeadBlock, AnswersTheGeneratorNameAsTheMaker) {
     EXPECT_EQ(GeneratorName, u"Quorvel");
 }
 
+// A record whose four values are each made by `value()`, in the order of the
+// record's fields.
+template <typename Value> TagFields RecordOf(Value value) {
+    TagFields f;
+    f.Title = value();
+    f.Author = value();
+    f.Description = value();
+    f.Keywords = value();
+    return f;
+}
+
 // A random record drawn from code units that matter: quotes, CR, LF, markup,
 // surrogates, NUL, and ordinary letters.
 TagFields RandomRecord(std::mt19937& rng) {
@@ -198,12 +209,7 @@ TagFields RandomRecord(std::mt19937& rng) {
         }
         return s;
     };
-    TagFields f;
-    f.Title = value();
-    f.Author = value();
-    f.Description = value();
-    f.Keywords = value();
-    return f;
+    return RecordOf(value);
 }
 
 TEST(ComposeHeadBlock, HoldsForAnyRecord) {
@@ -347,11 +353,7 @@ TEST(ComposeHeadBlock, ComposesRandomLongValuesExactly) {
             }
             return s;
         };
-        TagFields f;
-        f.Title = value();
-        f.Author = value();
-        f.Description = value();
-        f.Keywords = value();
+        const TagFields f = RecordOf(value);
         const std::u16string got = ComposeHeadBlock(f);
         const std::u16string expected = BlockOf(f);
         EXPECT_TRUE(got == expected) << "record " << i << ": " << FirstDifference(got, expected);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs what is missing, builds the benchmarks, and prints Headwright's
-# start-up, memory, composing and Tags figures against their references, and
+# start-up, memory, Tags and long-line figures against their references, and
 # the Windows program's start-up and memory under Wine against a bare Win32
 # window.
 # Exits non-zero if a figure misses its goal.
@@ -19,10 +19,6 @@ status=0
 echo
 echo "== Start-up and memory =="
 tests/with-xvfb.sh bench/startup.sh "$bench" "${HEADWRIGHT_STARTUP_RUNS:-31}" || status=1
-echo
-echo "== Composing =="
-bench/compose.sh "$bench" "${HEADWRIGHT_COMPOSE_ROUNDS:-41}" 2>>"$HEADWRIGHT_LOG" |
-    tee -a "$HEADWRIGHT_LOG" || status=1
 echo
 echo "== Tags =="
 "$bench/bench/tags_bench" 2>>"$HEADWRIGHT_LOG" || status=1

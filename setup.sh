@@ -39,7 +39,7 @@ HEADWRIGHT_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binuti
 HEADWRIGHT_PACKAGE_PACKAGES=(dpkg-dev file git g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 imagemagick wixl msitools faketime)
 # What the benchmarks need on top.
-HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
+HEADWRIGHT_BENCH_PACKAGES=(libx11-dev xvfb valgrind)
 
 # Starts the log of one script: build/logs/NAME.log, new each time.
 headwright_log_start() {

@@ -1,8 +1,9 @@
 // A click on Tags until the output box holds the head block and has been
 // painted, against the toolkit alone setting the same finished text into the
-// same box. Runs on Qt's offscreen platform with four values of 1 Ki, 64 Ki and
-// 1 Mi characters each, alternating the two, and prints medians. Checks that
-// nothing was cut and that typing into the box still works afterwards.
+// same box, and the composer's share of the click. Runs on Qt's offscreen
+// platform with four values of 1 Ki, 64 Ki and 1 Mi characters each,
+// alternating the two, and prints medians. Checks that nothing was cut and
+// that typing into the box still works afterwards.
 #include "form1.h"
 #include "headblock.h"
 #include "headblockbox.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using headwright::Form1;
@@ -36,6 +38,15 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The time this thread has spent on a processor, in milliseconds: what the
+// other programs on a busy machine take from it is left out, so the two sides
+// compare from run to run.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double Ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -54,8 +65,10 @@ int main(int argc, char* argv[]) {
     const char* boxes[] = {"Text1", "Text2", "Text3", "Text4"};
     const QString hint = output->text();
 
-    std::printf("Tags on four values of N characters each (median ms, offscreen)\n");
-    std::printf("%-6s %5s %12s %12s %8s %s\n", "N", "runs", "Tags", "toolkit", "ratio", "goal");
+    std::printf("Tags on four values of N characters each (median ms of processor time, "
+                "offscreen; the ratio is the median of each pair's)\n");
+    std::printf("%-6s %5s %12s %12s %8s %12s %8s %s\n", "N", "runs", "Tags", "toolkit", "ratio",
+                "composer", "share", "goal");
     bool allMet = true;
     const std::pair<const char*, int> sizes[] = {
         {"1Ki", 1024}, {"64Ki", 64 * 1024}, {"1Mi", 1024 * 1024}};
@@ -68,27 +81,36 @@ int main(int argc, char* argv[]) {
         fields.Title = fields.Author = fields.Description = fields.Keywords;
         const QString finished = QString::fromStdU16String(headwright::ComposeHeadBlock(fields));
 
-        const int runs = n >= 1024 * 1024 ? 9 : 21;
-        std::vector<double> withTags, alone;
+        const int runs = n >= 1024 * 1024 ? 15 : 31;
+        std::vector<double> withTags, alone, composing, ratios, wall;
         bool whole = true;
         auto timeTags = [&] {
             output->setText(hint);
             QCoreApplication::processEvents();
             QElapsedTimer t;
             t.start();
+            const double start = ThreadMs();
             tags->click();
             QCoreApplication::processEvents();
-            withTags.push_back(Ms(t));
+            withTags.push_back(ThreadMs() - start);
+            wall.push_back(Ms(t));
             whole = whole && output->text() == finished;
         };
         auto timeToolkit = [&] {
             output->setText(hint);
             QCoreApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
+            const double start = ThreadMs();
             output->setPlainText(finished);
             QCoreApplication::processEvents();
-            alone.push_back(Ms(t));
+            alone.push_back(ThreadMs() - start);
+        };
+        // The composer alone, from the four values to the finished text as the
+        // box takes it.
+        auto timeComposer = [&] {
+            const double start = ThreadMs();
+            const QString text = QString::fromStdU16String(headwright::ComposeHeadBlock(fields));
+            composing.push_back(ThreadMs() - start);
+            whole = whole && text.size() == finished.size();
         };
         // Alternating which goes first, so that neither always finds the
         // other's caches warm.
@@ -100,15 +122,18 @@ int main(int argc, char* argv[]) {
                 timeToolkit();
                 timeTags();
             }
+            ratios.push_back(withTags.back() / alone.back());
+            timeComposer();
         }
-        const double a = Median(withTags), b = Median(alone), ratio = a / b;
+        const double a = Median(withTags), b = Median(alone), ratio = Median(ratios);
+        const double c = Median(composing), share = c / a;
         // The goal is the ratio; below a millisecond the two are within noise
         // of each other, so the frame budget is the one that counts there.
-        const bool met = ratio <= 1.10 || (a < 1.0 && b < 1.0);
-        const bool frame = n != 1024 || a < 16.0;
+        const bool met = ratio <= 1.02 || (a < 1.0 && b < 1.0);
+        const bool frame = n != 1024 || Median(wall) < 16.0;
         allMet = allMet && met && frame && whole;
-        std::printf("%-6s %5d %12.3f %12.3f %8.3f %s%s%s\n", label, runs, a, b, ratio,
-                    met ? "<= 1.10 met" : "<= 1.10 MISSED",
+        std::printf("%-6s %5d %12.3f %12.3f %8.3f %12.3f %7.2f%% %s%s%s\n", label, runs, a, b,
+                    ratio, c, 100.0 * share, met ? "<= 1.02 met" : "<= 1.02 MISSED",
                     n == 1024 ? (frame ? ", under 16 ms" : ", NOT under 16 ms") : "",
                     whole ? "" : ", TEXT CUT OR CHANGED");
     }

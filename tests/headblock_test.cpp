@@ -236,7 +236,8 @@ TEST(ComposeHeadBlock, HoldsForAnyRecord) {
 }
 
 TEST(ComposeHeadBlock, EscapesAQuoteAtAnyPositionOfALongValue) {
-    // Every position in and around the scanning steps, and many quotes at once.
+    // Every position at the start, middle and end of a value, and many quotes
+    // at once.
     for (std::size_t length : {1u, 31u, 32u, 33u, 63u, 64u, 65u, 200u}) {
         for (std::size_t at = 0; at < length; ++at) {
             std::u16string value(length, u'x');
@@ -370,27 +371,24 @@ TEST(ComposeHeadBlock, EscapesMoreQuotesThanA16BitCountHolds) {
 }
 
 TEST(ComposeHeadBlock, AllocatesItsResultAtExactlyItsSize) {
-    // Without a quote in an attribute value, one allocation; with one, the
-    // block is started again at its exact size, once.
+    // One allocation, at the block's exact size, with quotes or without.
     const struct {
         const char* name;
         TagFields fields;
-        long allocations;
     } cases[] = {
-        {"no quote", {LongValue(5000, {}), LongValue(3000, {}), LongValue(70000, {}), u"a,b,c"}, 1},
+        {"no quote", {LongValue(5000, {}), LongValue(3000, {}), LongValue(70000, {}), u"a,b,c"}},
         {"quotes in the title only",
-         {std::u16string(5000, u'"'), u"Ann", LongValue(70000, {}), u"a,b"},
-         1},
+         {std::u16string(5000, u'"'), u"Ann", LongValue(70000, {}), u"a,b"}},
         {"quotes in every attribute value",
-         {LongValue(5000, {}), std::u16string(3000, u'"'), LongValue(70000, {69999}), u"a,\"b\",c"},
-         2},
-        {"one quote at the very end", {u"", LongValue(70000, {}), u"", u"k\""}, 2},
+         {LongValue(5000, {}), std::u16string(3000, u'"'), LongValue(70000, {69999}),
+          u"a,\"b\",c"}},
+        {"one quote at the very end", {u"", LongValue(70000, {}), u"", u"k\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const long before = allocations.load();
         const std::u16string block = ComposeHeadBlock(c.fields);
-        EXPECT_EQ(allocations.load() - before, c.allocations);
+        EXPECT_EQ(allocations.load() - before, 1);
         EXPECT_EQ(block.capacity(), block.size());
         EXPECT_TRUE(block == BlockOf(c.fields));
     }

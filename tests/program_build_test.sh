@@ -9,9 +9,8 @@ src=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# GoogleTest, Google Benchmark, Xlib (the bare X11 window of the benchmarks)
-# and Qt Test.
-test_only=(GTest benchmark X11 Qt6Test)
+# GoogleTest, Xlib (the bare X11 window of the benchmarks) and Qt Test.
+test_only=(GTest X11 Qt6Test)
 disabled=()
 for name in "${test_only[@]}"; do
     disabled+=("-DCMAKE_DISABLE_FIND_PACKAGE_$name=ON")

@@ -1,8 +1,9 @@
-# Shared set-up for run.sh, test.sh, bench.sh and docs/screenshot.sh: installs
-# the Debian packages that are missing, then configures and builds, one short
-# line per step. The full apt, CMake, compiler and test output goes to a log
-# under build/logs/; when a step fails, its name and the end of the log are
-# printed and the calling script stops with a non-zero status. Sourced, not run.
+# Shared set-up for run.sh, test.sh, bench.sh, package.sh and
+# docs/screenshot.sh: installs the Debian packages that are missing, then
+# configures and builds, one short line per step. The full apt, CMake,
+# compiler and test output goes to a log under build/logs/; when a step fails,
+# its name and the end of the log are printed and the calling script stops
+# with a non-zero status. Sourced, not run.
 
 set -o pipefail
 HEADWRIGHT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -9,7 +9,8 @@
 /* The icon's width and height. */
 #define HEADWRIGHT_ICON_SIZE 32
 
-/* Windows resources: the background at 100 % as a bitmap, and at 200 % as
-   its JPEG. */
+/* Windows resources: the program's icon (in headwright.rc), and the
+   background at 100 % as a bitmap and at 200 % as its JPEG. */
+#define HEADWRIGHT_ICON 1
 #define HEADWRIGHT_BACKGROUND_BITMAP 101
 #define HEADWRIGHT_BACKGROUND_2X_JPEG 102

@@ -617,43 +617,29 @@ private slots:
                                QStringLiteral("Keywords, use comma's")));
     }
 
+    // Each control's name and description as written apart from the design,
+    // whole: a description that is wrong but for one word is caught too.
     void screenReadersHearWhatEachControlIs_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        QTest::addColumn<QString>("descriptionHas");
-        QTest::newRow("Text1") << "Text1"
-                               << "Keywords"
-                               << "keywords";
-        QTest::newRow("Text2") << "Text2"
-                               << "Title"
-                               << "title";
-        QTest::newRow("Text3") << "Text3"
-                               << "Description"
-                               << "description";
-        QTest::newRow("Text4") << "Text4"
-                               << "Author"
-                               << "author";
-        QTest::newRow("Text5") << "Text5"
-                               << "Head block"
-                               << "head block";
-        QTest::newRow("Command1") << "Command1"
-                                  << "Tags"
-                                  << "head block";
-        QTest::newRow("Command2") << "Command2"
-                                  << "Clear"
-                                  << "single space";
+        QTest::addColumn<QString>("accessibleDescription");
+        using headwright::expected::AccessibleDescriptions;
+        using headwright::expected::Controls;
+        for (std::size_t i = 0; i < Controls.size(); ++i) {
+            QTest::newRow(Controls[i].name)
+                << QString::fromLatin1(Controls[i].name) << Q(Controls[i].accessibleName)
+                << Q(AccessibleDescriptions[i]);
+        }
     }
     void screenReadersHearWhatEachControlIs() {
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
-        QFETCH(QString, descriptionHas);
+        QFETCH(QString, accessibleDescription);
         QWidget* control = Control(name.toLatin1().constData());
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), accessibleName);
-        const QString description = a->text(QAccessible::Description);
-        QVERIFY2(description.contains(descriptionHas, Qt::CaseInsensitive),
-                 qPrintable(description));
+        QCOMPARE(a->text(QAccessible::Description), accessibleDescription);
         // Heard, not seen: no tooltip or status text carries it.
         QVERIFY(control->toolTip().isEmpty());
         QVERIFY(control->statusTip().isEmpty());

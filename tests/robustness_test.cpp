@@ -288,10 +288,12 @@ private slots:
     }
 
     // The output box goes back to wrapping at word boundaries when a short
-    // text replaces a long line.
+    // text replaces a long line. That it left them for the long line is
+    // checked first, or a box that never leaves them would pass.
     void theOutputWrapsAtWordsAgainAfterALongLine() {
         QApplication::clipboard()->setText(QString(qsizetype{64} * 1024, QLatin1Char('x')));
         PasteOver(Output());
+        QCOMPARE(Output()->wordWrapMode(), QTextOption::WrapAnywhere);
         QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
         QCOMPARE(Output()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }

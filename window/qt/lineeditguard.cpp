@@ -168,9 +168,9 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
 
 bool LineEditGuard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control_) {
-        // The blink timer's ticks are dropped while the box holds a huge text,
-        // so that the cursor stays shown and the line is not repainted for
-        // nothing.
+        // While the box holds a huge text, every timer event of the editing
+        // object is dropped, not only its blink timer's ticks, so that the
+        // cursor stays shown and the line is not repainted for nothing.
         return event->type() == QEvent::Timer && box_->text().size() > HugeText;
     }
     if (watched != box_) {

@@ -1,6 +1,7 @@
 #include "background.h"
 
 #include "artwork_ids.h"
+#include "form.h"
 #include "lazy.h"
 
 #include <wincodec.h>
@@ -68,8 +69,8 @@ bool Decode(const void* data, DWORD size, BITMAPINFO& info, std::vector<unsigned
 } // namespace
 
 Background::Picture Background::Natural() {
-    HRSRC found = FindResourceW(instance_, MAKEINTRESOURCEW(HEADWRIGHT_BACKGROUND_BITMAP),
-                                MAKEINTRESOURCEW(2) /* RT_BITMAP */);
+    HRSRC found =
+        FindResourceW(instance_, MAKEINTRESOURCEW(HEADWRIGHT_BACKGROUND_BITMAP), RT_BITMAP);
     HGLOBAL loaded = found ? LoadResource(instance_, found) : nullptr;
     const auto* info = loaded ? static_cast<const BITMAPINFO*>(LockResource(loaded)) : nullptr;
     if (!info) {
@@ -83,8 +84,8 @@ Background::Picture Background::Natural() {
 Background::Picture Background::Doubled() {
     if (!triedDoubled_) {
         triedDoubled_ = true;
-        HRSRC found = FindResourceW(instance_, MAKEINTRESOURCEW(HEADWRIGHT_BACKGROUND_2X_JPEG),
-                                    MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+        HRSRC found =
+            FindResourceW(instance_, MAKEINTRESOURCEW(HEADWRIGHT_BACKGROUND_2X_JPEG), RT_RCDATA);
         HGLOBAL loaded = found ? LoadResource(instance_, found) : nullptr;
         const void* data = loaded ? LockResource(loaded) : nullptr;
         if (!data || !Decode(data, SizeofResource(instance_, found), doubledInfo_, doubledBits_)) {
@@ -99,13 +100,13 @@ Background::Picture Background::Doubled() {
 }
 
 void Background::Paint(HDC dc, const RECT& area, UINT dpi) {
-    Picture picture = dpi > 96 ? Doubled() : Picture{};
+    Picture picture = static_cast<int>(dpi) > form::DesignDpi ? Doubled() : Picture{};
     if (!picture.info) {
         picture = Natural();
     }
     // The picture's natural size at this DPI: 540 x 324 at 96.
-    const int width = MulDiv(HEADWRIGHT_BACKGROUND_WIDTH, static_cast<int>(dpi), 96);
-    const int height = MulDiv(HEADWRIGHT_BACKGROUND_HEIGHT, static_cast<int>(dpi), 96);
+    const int width = MulDiv(HEADWRIGHT_BACKGROUND_WIDTH, static_cast<int>(dpi), form::DesignDpi);
+    const int height = MulDiv(HEADWRIGHT_BACKGROUND_HEIGHT, static_cast<int>(dpi), form::DesignDpi);
     if (picture.info) {
         if (picture.width == width && picture.height == height) {
             SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0,

@@ -40,7 +40,7 @@ UINT SystemDpi() {
         if (screen) {
             ReleaseDC(nullptr, screen);
         }
-        return found > 0 ? static_cast<UINT>(found) : 96u;
+        return found > 0 ? static_cast<UINT>(found) : UINT{USER_DEFAULT_SCREEN_DPI};
     }();
     return dpi;
 }

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "announce.h"
+#include "artwork_ids.h"
 #include "background.h"
 #include "dpi.h"
 #include "form.h"
@@ -73,7 +74,7 @@ std::u16string TextOf(HWND box) {
 struct Form1 {
     HINSTANCE instance = nullptr;
     HWND hwnd = nullptr;
-    UINT dpi = 96;
+    UINT dpi = form::DesignDpi;
     HFONT font = nullptr;
     std::array<HWND, form::ControlCount> controls{};
     bool outputWraps = true;
@@ -334,7 +335,7 @@ void ApplyDpi(UINT dpi, const RECT* suggested) {
     if (old) {
         DeleteObject(old);
     }
-    window.icons.Apply(window.hwnd, window.instance, 1, dpi);
+    window.icons.Apply(window.hwnd, window.instance, HEADWRIGHT_ICON, dpi);
     const SIZE size = FrameSize(dpi);
     if (suggested) {
         SetWindowPos(window.hwnd, nullptr, suggested->left, suggested->top, size.cx, size.cy,
@@ -491,8 +492,8 @@ int RunProgram(HINSTANCE instance, int show) {
     cls.cbSize = sizeof(cls);
     cls.lpfnWndProc = WindowProc;
     cls.hInstance = instance;
-    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(HEADWRIGHT_ICON));
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.lpszClassName = ClassName;
     RegisterClassExW(&cls);
 
@@ -507,7 +508,7 @@ int RunProgram(HINSTANCE instance, int show) {
     }
     window.dpi = WindowDpi(window.hwnd);
     window.font = MakeFont(window.dpi);
-    window.icons.Apply(window.hwnd, instance, 1, window.dpi);
+    window.icons.Apply(window.hwnd, instance, HEADWRIGHT_ICON, window.dpi);
     CreateControls();
     if (window.dpi != SystemDpi()) {
         const SIZE fitted = FrameSize(window.dpi);

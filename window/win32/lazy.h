@@ -1,14 +1,18 @@
-// Functions of Windows libraries that the program needs only now and then
-// (COM for the accessibility service and the 200 % background's decoder), so
-// that starting the program does not load those libraries.
+// Functions of Windows libraries that the program needs only now and then, so
+// that starting the program does not load those libraries: COM, to tell the
+// accessibility service each control's name and description (form1.cpp) and
+// to decode the 200 % background (background.cpp, with the imaging
+// component's converter); and UI Automation with its string functions, to
+// announce what Tags and Clear did (announce.cpp).
 #pragma once
 
 #include <windows.h>
 
 namespace headwright::win32 {
 
-// The function `name` of the library `dll`, loading it the first time; null if
-// either is missing.
+// The function `name` of the library `dll`, looked up on every call: the
+// library is loaded if it is not yet (each call adds one to its load count,
+// and it stays loaded until the program ends); null if either is missing.
 template <typename Function> Function* Lazy(const wchar_t* dll, const char* name) {
     HMODULE library = LoadLibraryW(dll);
     return library

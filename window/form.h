@@ -137,7 +137,7 @@ struct Message {
     std::u16string_view text;
 };
 
-inline constexpr Message About{u"About Headwright", identity::AboutText};
+inline constexpr Message About{identity::AboutTitle, identity::AboutText};
 inline constexpr Message Help{u"You need help?!?!",
                               u"Type your desired tags in the boxes & click\r\n"
                               u"\"tags\" button. Copy and paste text from the bottom."};

@@ -1119,6 +1119,8 @@ void TagsAndClearAreAnnounced(const std::wstring& uiaDll) {
         CheckText(line[2], u"2",
                   std::string(name) + "'s notification tells of an action completed");
         CheckText(line[4], notice, std::string(name) + "'s notification text");
+        CheckText(line[5], expected::NoticeSource,
+                  std::string(name) + "'s notification names the program");
         Check(p.Focus() == button, std::string(name) + ": the focus stays on the button");
     }
 }

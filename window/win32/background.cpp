@@ -9,7 +9,7 @@
 namespace headwright::win32 {
 namespace {
 
-constexpr COLORREF Backdrop = RGB(8, 12, 24);
+constexpr COLORREF Backdrop = RGB(form::Backdrop.red, form::Backdrop.green, form::Backdrop.blue);
 
 // Decodes an embedded JPEG into 32-bit top-down pixels; false if it cannot.
 bool Decode(const void* data, DWORD size, BITMAPINFO& info, std::vector<unsigned char>& bits) {

@@ -39,7 +39,7 @@ inline constexpr unsigned BrokenKinds = 6;
 struct TextRules {
     // Combining marks (characters that draw on the one before). Off for the
     // Windows program under Wine 8, whose own text shaping dies on some marks
-    // after some letters; see the README's notes on Wine.
+    // after some letters; see the notes on Wine in CONTRIBUTING.md.
     bool marks = true;
 };
 

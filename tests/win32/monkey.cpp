@@ -20,8 +20,8 @@
 // take the place of --seed, --seconds and --steps when set.
 //
 // Its random texts hold no combining marks: Wine 8's own text shaping dies on
-// some marks after some letters (see the README's notes on Wine); that is
-// Wine's fault, not the program's.
+// some marks after some letters (see the notes on Wine in CONTRIBUTING.md);
+// that is Wine's fault, not the program's.
 #include "expected.h"
 #include "monkey/random_text.h"
 

@@ -1,9 +1,11 @@
 #include "form1.h"
 
+#include "announcer.h"
 #include "artwork.h"
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "headblockboxaccessible.h"
 #include "keyboardaccess.h"
 #include "lineeditaccessible.h"
 #include "lineeditguard.h"
@@ -22,6 +24,10 @@ namespace {
 
 QLatin1String Name(std::string_view name) {
     return QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString Marked(std::u16string_view caption, std::size_t accessKey) {
+    return QString::fromStdU16String(form::MarkedCaption(caption, accessKey));
 }
 
 QRect Geometry(const form::Place& place) {
@@ -95,6 +101,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
+    InstallHeadBlockBoxAccessible();
     client_ = new ClientArea(this);
     setCentralWidget(client_);
 
@@ -118,13 +125,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     QMenuBar* bar = menuBar();
     for (const form::Menu& menu : form::Menus) {
-        QMenu* shown = bar->addMenu(Text(menu.caption));
+        // The caption with its access key marked; screen readers hear the
+        // caption as written.
+        QMenu* shown = bar->addMenu(Marked(menu.caption, menu.accessKey));
         shown->setObjectName(Name(menu.name));
         shown->menuAction()->setObjectName(Name(menu.name));
+        shown->setAccessibleName(Text(menu.caption));
         for (const form::MenuItem& item : menu.items) {
-            QAction* action = shown->addAction(Text(item.caption));
+            QAction* action = shown->addAction(Marked(item.caption, item.accessKey));
             action->setObjectName(Name(item.name));
-            // Menu items have no shortcut and no access key.
+            // Menu items have no shortcut.
             action->setShortcuts({});
             connect(action, &QAction::triggered, this,
                     [this, command = item.command] { Run(command); });
@@ -159,6 +169,7 @@ void Form1::Command1_Click() {
     fields.Description = Text3->text().toStdU16String();
     fields.Keywords = Text1->text().toStdU16String();
     Text5->setText(QString::fromStdU16String(ComposeHeadBlock(fields)));
+    Announce(Command1, Text(form::TagsNotice));
 }
 
 void Form1::Command2_Click() {
@@ -168,6 +179,7 @@ void Form1::Command2_Click() {
     Text3->setText(space);
     Text4->setText(space);
     Text5->setText(space);
+    Announce(Command2, Text(form::ClearNotice));
 }
 
 void Form1::mnuExit_Click() {

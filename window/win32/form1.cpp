@@ -303,11 +303,14 @@ HMENU CreateMenuBar() {
     HMENU bar = CreateMenu();
     for (const form::Menu& menu : form::Menus) {
         HMENU items = CreatePopupMenu();
+        // Each caption with its access key marked, so that Alt and the key
+        // open a menu and the key alone chooses an item.
         for (const form::MenuItem& item : menu.items) {
             AppendMenuW(items, MF_STRING, static_cast<UINT_PTR>(CommandId(item.command)),
-                        Api(item.caption));
+                        Api(form::MarkedCaption(item.caption, item.accessKey)));
         }
-        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Api(menu.caption));
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items),
+                    Api(form::MarkedCaption(menu.caption, menu.accessKey)));
     }
     return bar;
 }

@@ -77,6 +77,8 @@ struct Form1 {
     HFONT font = nullptr;
     std::array<HWND, form::ControlCount> controls{};
     bool outputWraps = true;
+    // Whether the controls' names and descriptions went to screen readers.
+    bool described = false;
     bool painted = false;
     Background* background = nullptr;
     WindowIcons icons;
@@ -236,6 +238,8 @@ void CreateControls() {
     }
 }
 
+void DescribeControls(std::size_t first, std::size_t end);
+
 // Replaces the output box by one that does or does not wrap its lines, at the
 // same place in the tab order and with the focus if it had it, holding `text`
 // with the selection from `from` to `to`.
@@ -252,6 +256,11 @@ void RewrapOutput(bool wraps, const std::u16string& text, DWORD from, DWORD to) 
         SetFocus(fresh);
     }
     DestroyWindow(old);
+    // Screen readers hear the new box described as the first, once the
+    // controls have been described at all.
+    if (window.described) {
+        DescribeControls(form::Text5, form::Text5 + 1);
+    }
 }
 
 // Sets the output box's text, wrapping it where that stays quick.
@@ -275,10 +284,10 @@ void PasteUnwrapped() {
     SendMessageW(window.controls[form::Text5], WM_PASTE, 0, 0);
 }
 
-// Tells screen readers each control's name and what it is for, the
-// documented way. (Where the service cannot, the hidden labels still name
+// Tells screen readers each control's name and what it is for (from `first`
+// up to `end` in tab order), the documented way. (Where the service cannot, the hidden labels still name
 // the edits.)
-void DescribeControls() {
+void DescribeControls(std::size_t first, std::size_t end) {
     auto* initialize = Lazy<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
     auto* create = Lazy<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
     if (!initialize || !create || FAILED(initialize(nullptr, COINIT_APARTMENTTHREADED))) {
@@ -287,7 +296,7 @@ void DescribeControls() {
     IAccPropServices* service = nullptr;
     if (SUCCEEDED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                          reinterpret_cast<void**>(&service)))) {
-        for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        for (std::size_t i = first; i < end; ++i) {
             const form::Control& control = form::Controls[i];
             service->SetHwndPropStr(window.controls[i], static_cast<DWORD>(OBJID_CLIENT),
                                     CHILDID_SELF, PROPID_ACC_NAME, Api(control.accessibleName));
@@ -465,7 +474,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case AccessibilityMessage:
-        DescribeControls();
+        window.described = true;
+        DescribeControls(0, form::ControlCount);
         return 0;
     case LongPasteMessage:
         PasteUnwrapped();

@@ -296,7 +296,9 @@ private slots:
     void menusHoldTheirItemsWithAccessKeysAndNoShortcuts() {
         QMenuBar* bar = window->menuBar();
         QCOMPARE(bar->actions().size(), 2);
-        auto key = [](char16_t letter) { return QKeySequence(Qt::ALT | Qt::Key(QChar(letter).toUpper().unicode())); };
+        auto key = [](char16_t letter) {
+            return QKeySequence(Qt::ALT | Qt::Key(QChar(letter).toUpper().unicode()));
+        };
         for (int m = 0; m < 2; ++m) {
             QAction* menuAction = bar->actions().at(m);
             QMenu* menu = menuAction->menu();
@@ -330,8 +332,7 @@ private slots:
             QVERIFY(menuSeen);
             QCOMPARE(menuSeen->childCount(), expected.items[1].name[0] ? 2 : 1);
             for (int i = 0; i < menuSeen->childCount(); ++i) {
-                QCOMPARE(menuSeen->child(i)->text(QAccessible::Name),
-                         Q(expected.items[i].caption));
+                QCOMPARE(menuSeen->child(i)->text(QAccessible::Name), Q(expected.items[i].caption));
             }
         }
     }

@@ -913,8 +913,7 @@ void ReplacedOutputBoxIsDescribed(Program& p) {
           "the new output box is described");
     const auto [name, description] = ToldOf(fresh);
     CheckText(name, expected::Controls[4].accessibleName, "the new output box's name");
-    CheckText(description, expected::AccessibleDescriptions[4],
-              "the new output box's description");
+    CheckText(description, expected::AccessibleDescriptions[4], "the new output box's description");
     Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the paste");
 }
 
@@ -939,7 +938,8 @@ void AltAndAnAccessKeyOpenTheirMenu(Program& p) {
             HWND popup = FindWindowW(L"#32768", nullptr);
             return popup != nullptr && IsWindowVisible(popup);
         };
-        Check(WaitFor(open), "Alt+" + std::string(1, static_cast<char>(menu.key)) + " opens " + name);
+        Check(WaitFor(open),
+              "Alt+" + std::string(1, static_cast<char>(menu.key)) + " opens " + name);
         Key(VK_ESCAPE);
         Key(VK_ESCAPE);
         Check(WaitFor([&] { return !open() && p.Focus() == box; }),

@@ -53,8 +53,8 @@ void Announce(QWidget* from, const QString& notice) {
         return;
     }
     QWidget* window = from->window();
-    auto* holder = window->findChild<QObject*>(QStringLiteral("notification"),
-                                               Qt::FindDirectChildrenOnly);
+    auto* holder =
+        window->findChild<QObject*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
     if (holder == nullptr) {
         holder = new QObject(window);
         holder->setObjectName(QStringLiteral("notification"));

@@ -150,8 +150,7 @@ int HeadBlockBoxAccessible::indexOfChild(const QAccessibleInterface*) const {
     return -1;
 }
 
-void HeadBlockBoxAccessible::selection(int selectionIndex, int* startOffset,
-                                       int* endOffset) const {
+void HeadBlockBoxAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
     const QTextCursor cursor = box()->textCursor();
     if (selectionIndex == 0 && cursor.hasSelection()) {
@@ -281,8 +280,8 @@ void HeadBlockBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 QString HeadBlockBoxAccessible::piece(int offset, int step,
-                                      QAccessible::TextBoundaryType boundaryType,
-                                      int* startOffset, int* endOffset) const {
+                                      QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                      int* endOffset) const {
     const int count = characterCount();
     *startOffset = *endOffset = -1;
     if (offset < 0 || offset > count) {
@@ -290,14 +289,14 @@ QString HeadBlockBoxAccessible::piece(int offset, int step,
     }
     const std::vector<int> cuts = Cuts(*box()->document(), offset, count, boundaryType);
     const int pieces = static_cast<int>(cuts.size()) - 1;
-    int at = static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), offset) - cuts.begin()) - 1;
+    int at =
+        static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), offset) - cuts.begin()) - 1;
     // At the very end of the text, a row or paragraph is the last one unless
     // the text ends with a line break, after which an empty one starts.
     const bool rows = boundaryType == QAccessible::LineBoundary ||
                       boundaryType == QAccessible::ParagraphBoundary ||
                       boundaryType == QAccessible::NoBoundary;
-    if (rows && offset == count && count > 0 &&
-        !box()->document()->lastBlock().text().isEmpty()) {
+    if (rows && offset == count && count > 0 && !box()->document()->lastBlock().text().isEmpty()) {
         at = pieces - 1;
     }
     const int wanted = at + step;
@@ -322,8 +321,7 @@ QString HeadBlockBoxAccessible::textAfterOffset(int offset,
     return piece(offset, 1, boundaryType, startOffset, endOffset);
 }
 
-QString HeadBlockBoxAccessible::textAtOffset(int offset,
-                                             QAccessible::TextBoundaryType boundaryType,
+QString HeadBlockBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
     return piece(offset, 0, boundaryType, startOffset, endOffset);
 }

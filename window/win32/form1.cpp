@@ -285,8 +285,8 @@ void PasteUnwrapped() {
 }
 
 // Tells screen readers each control's name and what it is for (from `first`
-// up to `end` in tab order), the documented way. (Where the service cannot, the hidden labels still name
-// the edits.)
+// up to `end` in tab order), the documented way. (Where the service cannot, the hidden labels still
+// name the edits.)
 void DescribeControls(std::size_t first, std::size_t end) {
     auto* initialize = Lazy<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
     auto* create = Lazy<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");

@@ -216,7 +216,14 @@ int HeadBlockBoxAccessible::characterCount() const {
 }
 
 QRect HeadBlockBoxAccessible::characterRect(int offset) const {
-    if (offset < 0 || offset >= characterCount()) {
+    const int count = characterCount();
+    // The toolkit's bridge takes a range's extents as those of its
+    // characters and of the one after it: at the end of the text, that is the
+    // last character again.
+    if (offset == count && count > 0) {
+        return characterRect(count - 1);
+    }
+    if (offset < 0 || offset >= count) {
         return {};
     }
     const QTextBlock block = box()->document()->findBlock(offset);

@@ -110,19 +110,33 @@ inline constexpr std::u16string_view ClearNotice = u"All five boxes cleared";
 // Where a notice says it comes from: the program's name.
 inline constexpr std::u16string_view NoticeSource = u"Headwright";
 
+// Each caption shows as written; its access key is the letter `key` in it,
+// the first of that letter (File, Tools, About, Help by their first letter,
+// Exit by its x, as on both platforms' own programs).
 struct MenuItem {
     const char* name;
     std::u16string_view caption;
+    char16_t key;
 };
 struct Menu {
     const char* name;
     std::u16string_view caption;
+    char16_t key;
     std::array<MenuItem, 2> items; // an empty name ends the list
 };
 inline constexpr std::array<Menu, 2> Menus{{
-    {"mnuFile", u"File", {{{"mnuExit", u"Exit"}, {"", u""}}}},
-    {"mnuTools", u"Tools", {{{"mnuAbout", u"About"}, {"mnuHelp", u"Help"}}}},
+    {"mnuFile", u"File", u'F', {{{"mnuExit", u"Exit", u'x'}, {"", u"", u'\0'}}}},
+    {"mnuTools", u"Tools", u'T', {{{"mnuAbout", u"About", u'A'}, {"mnuHelp", u"Help", u'H'}}}},
 }};
+
+// A caption as a menu holds it: an ampersand before the access key's letter.
+inline std::u16string Marked(std::u16string_view caption, char16_t key) {
+    const std::size_t at = caption.find(key);
+    std::u16string marked(caption.substr(0, at));
+    marked += u'&';
+    marked += caption.substr(at);
+    return marked;
+}
 
 inline constexpr std::u16string_view AboutTitle = u"About Headwright";
 inline std::u16string AboutText() {

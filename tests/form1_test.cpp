@@ -291,26 +291,48 @@ private slots:
         QVERIFY2(functions & Resize, qPrintable(motif));
     }
 
-    void menusHoldTheirItemsWithNoShortcutsOrAccessKeys() {
+    // Each caption shows as written with its access key marked, and is heard
+    // as written; no item has a shortcut.
+    void menusHoldTheirItemsWithAccessKeysAndNoShortcuts() {
         QMenuBar* bar = window->menuBar();
         QCOMPARE(bar->actions().size(), 2);
+        auto key = [](char16_t letter) {
+            return QKeySequence(Qt::ALT | Qt::Key(QChar(letter).toUpper().unicode()));
+        };
         for (int m = 0; m < 2; ++m) {
             QAction* menuAction = bar->actions().at(m);
             QMenu* menu = menuAction->menu();
             QVERIFY(menu);
             const auto& expected = headwright::expected::Menus[m];
+            const QString marked = Q(headwright::expected::Marked(expected.caption, expected.key));
             QCOMPARE(menu->objectName(), QLatin1String(expected.name));
-            QCOMPARE(menu->title(), Q(expected.caption));
-            QCOMPARE(menuAction->text(), Q(expected.caption));
-            QVERIFY(QKeySequence::mnemonic(menuAction->text()).isEmpty());
+            QCOMPARE(menu->title(), marked);
+            QCOMPARE(menuAction->text(), marked);
+            QCOMPARE(QKeySequence::mnemonic(menuAction->text()), key(expected.key));
+            QCOMPARE(menu->accessibleName(), Q(expected.caption));
             const QList<QAction*> items = menu->actions();
             QCOMPARE(items.size(), expected.items[1].name[0] ? 2 : 1);
             for (int i = 0; i < items.size(); ++i) {
-                QCOMPARE(items[i]->objectName(), QLatin1String(expected.items[i].name));
-                QCOMPARE(items[i]->text(), Q(expected.items[i].caption));
+                const auto& item = expected.items[i];
+                QCOMPARE(items[i]->objectName(), QLatin1String(item.name));
+                QCOMPARE(items[i]->text(), Q(headwright::expected::Marked(item.caption, item.key)));
                 QVERIFY(items[i]->shortcuts().isEmpty());
-                QVERIFY(QKeySequence::mnemonic(items[i]->text()).isEmpty());
-                QVERIFY(!items[i]->text().contains(QLatin1Char('&')));
+                QCOMPARE(QKeySequence::mnemonic(items[i]->text()), key(item.key));
+            }
+        }
+        // Heard without the marks: the menus on the bar, and the items.
+        QAccessibleInterface* barSeen = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(barSeen);
+        QCOMPARE(barSeen->childCount(), 2);
+        for (int m = 0; m < 2; ++m) {
+            const auto& expected = headwright::expected::Menus[m];
+            QCOMPARE(barSeen->child(m)->text(QAccessible::Name), Q(expected.caption));
+            QMenu* menu = bar->actions().at(m)->menu();
+            QAccessibleInterface* menuSeen = QAccessible::queryAccessibleInterface(menu);
+            QVERIFY(menuSeen);
+            QCOMPARE(menuSeen->childCount(), expected.items[1].name[0] ? 2 : 1);
+            for (int i = 0; i < menuSeen->childCount(); ++i) {
+                QCOMPARE(menuSeen->child(i)->text(QAccessible::Name), Q(expected.items[i].caption));
             }
         }
     }

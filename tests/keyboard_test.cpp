@@ -125,12 +125,12 @@ private slots:
         QTest::keyClick(box, Qt::Key_F10);
         // The first menu highlighted and its menu still closed.
         QTRY_VERIFY(bar->activeAction() != nullptr);
-        QCOMPARE(bar->activeAction()->text(), QStringLiteral("File"));
+        QCOMPARE(bar->activeAction()->objectName(), QStringLiteral("mnuFile"));
         QVERIFY(!bar->activeAction()->menu()->isVisible());
         QVERIFY(bar->hasFocus());
         // On from there as from Alt: Right to Tools, Down opens it.
         QTest::keyClick(bar, Qt::Key_Right);
-        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Tools"));
+        QCOMPARE(bar->activeAction()->objectName(), QStringLiteral("mnuTools"));
         QTest::keyClick(bar, Qt::Key_Down);
         QMenu* tools = bar->activeAction()->menu();
         QTRY_VERIFY(tools->isVisible());
@@ -147,6 +147,45 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box);
         QCOMPARE(bar->activeAction(), nullptr);
         QCOMPARE(box->text(), QStringLiteral("Description"));
+    }
+
+    // Alt and a menu's access key open that menu from a box whose value is
+    // selected, and the value stays as it was: nothing is typed into the box.
+    void altAndAnAccessKeyOpenTheirMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        QTest::addRow("Alt+F") << int(Qt::Key_F) << "mnuFile" << QStringList{"mnuExit"};
+        QTest::addRow("Alt+T") << int(Qt::Key_T) << "mnuTools"
+                               << QStringList{"mnuAbout", "mnuHelp"};
+    }
+    void altAndAnAccessKeyOpenTheirMenu() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        QMenuBar* bar = window->menuBar();
+        if (bar->isNativeMenuBar()) {
+            QSKIP("the desktop's own menu bar handles the keyboard");
+        }
+        auto* box = Control<QLineEdit>("Text2");
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+        auto* shown = window->findChild<QMenu*>(menu);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(bar->activeAction(), shown->menuAction());
+        QStringList seen;
+        for (QAction* item : shown->actions()) {
+            seen << item->objectName();
+        }
+        QCOMPARE(seen, items);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QTRY_VERIFY(!shown->isVisible());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), QStringLiteral("Title"));
     }
 };
 

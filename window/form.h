@@ -154,30 +154,51 @@ inline constexpr std::size_t LongestQuickRun = 1024;
 // unwrapped, which takes time in proportion to their length.
 inline constexpr unsigned long long WrapBudget = 1ULL << 26;
 
-// The menu bar. No caption holds an access key and no item has a shortcut.
+// The menu bar. No item has a shortcut. Each caption has an access key, the
+// letter at `accessKey` in it: Alt with that letter opens a menu, and the
+// letter alone chooses an item of an open menu. The caption shows and is heard
+// as it is written; only the toolkits' marked captions (below) carry the key.
 enum class Command { Exit, About, Help };
 
 struct MenuItem {
     std::string_view name;
     std::u16string_view caption;
+    std::size_t accessKey; // index of the access key's letter in the caption
     Command command;
 };
 
 struct Menu {
     std::string_view name;
     std::u16string_view caption;
+    std::size_t accessKey; // index of the access key's letter in the caption
     std::span<const MenuItem> items;
 };
 
-inline constexpr std::array<MenuItem, 1> FileItems{{{"mnuExit", u"Exit", Command::Exit}}};
+inline constexpr std::array<MenuItem, 1> FileItems{{{"mnuExit", u"Exit", 1, Command::Exit}}};
 inline constexpr std::array<MenuItem, 2> ToolsItems{{
-    {"mnuAbout", u"About", Command::About},
-    {"mnuHelp", u"Help", Command::Help},
+    {"mnuAbout", u"About", 0, Command::About},
+    {"mnuHelp", u"Help", 0, Command::Help},
 }};
 inline constexpr std::array<Menu, 2> Menus{{
-    {"mnuFile", u"File", FileItems},
-    {"mnuTools", u"Tools", ToolsItems},
+    {"mnuFile", u"File", 0, FileItems},
+    {"mnuTools", u"Tools", 0, ToolsItems},
 }};
+
+// A caption as both toolkits take it, with an ampersand before its access
+// key's letter ("&File", "E&xit") and every ampersand of its own doubled.
+inline std::u16string MarkedCaption(std::u16string_view caption, std::size_t accessKey) {
+    std::u16string marked;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (i == accessKey) {
+            marked += u'&';
+        }
+        if (caption[i] == u'&') {
+            marked += u'&';
+        }
+        marked += caption[i];
+    }
+    return marked;
+}
 
 // A modal message with an OK button only and no icon.
 struct Message {

@@ -47,8 +47,62 @@ TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
 # Back in the window after a message: the window, then the box, whose value is
 # not selected now, as the focus did not come by Tab.
 BACK_IN_TITLE = [CAPTION + " frame.", "Title text.", "My page.", "The page's title."]
+# What Tags and Clear tell the screen reader they did.
+TAGS_NOTICE = "notification Head block composed."
+CLEAR_NOTICE = "notification All five boxes cleared."
 # The head block that the output box shows on its first line, and its description.
 COMPOSED = ["Head block text.", "<html>", "The composed head block, to copy into a page."]
+
+
+# What Orca says when it starts with the program already up: it is on, the
+# window, and the box that has the focus with its value (not selected).
+START = ["Screen reader on.", CAPTION + " frame.", "Keywords text.", "Keywords, use comma's.",
+         KEYWORDS[-1]]
+
+
+# A new user's first session, with Orca turned on after the program started,
+# as Orca 43 says it: each step's keys and every word Orca says to them.
+FIRST_SESSION_ORCA_43 = [
+    # The box focused at start is heard at once: selecting in it, and an
+    # edit, each heard for what it did.
+    ("shift+End", ["left shift", "Keywords, use comma's", "selected"]),
+    ("End", ["Text unselected."]),
+    ("shift+Home", ["left shift", "Keywords, use comma's", "selected"]),
+    ("b", ["b", "Selection deleted."]),
+    ("BackSpace", ["backspace", "b"]),
+    # Alt and an access key open a menu, whatever box has the focus, and
+    # type nothing into it; in a menu, an item's access key chooses it.
+    ("Tab", TAB + TITLE),
+    ("alt+f", ["left alt", "Exit."]),
+    ("Escape", ESCAPE + ["File."]),
+    ("Escape", ESCAPE + ["Title text.", "Title.", TITLE[2]]),
+    ("alt+t", ["left alt", "About."]),
+    ("h", ["h", "alert You need help?!?!", HELP, "OK push button."]),
+    ("Return", ENTER + [CAPTION + " frame.", "Title text.", "Title.", TITLE[2]]),
+    # Tags, with the output box's text selected, is heard as the key and the
+    # notice of what it did, never as the box's selection dropped.
+    ("Tab", TAB + DESCRIPTION),
+    ("Tab", TAB + AUTHOR),
+    ("Tab", TAB + HEAD_BLOCK),
+    ("ctrl+a", ["left control", "entire document selected"]),
+    ("Tab", TAB + TAGS),
+    ("space", ["space", "notification Head block composed."]),
+    # The composed block in flat review: the rows the box shows, one at a
+    # time, in order, and nothing scrolled out of view; then line by line.
+    ("shift+Tab", BACK + COMPOSED),
+    ("KP_Up", ["<html>"]),
+    ("KP_Prior", ["<head>"]),
+    ("KP_Prior", ["<title>Title</title>"]),
+    ("KP_Prior", ['<meta http-equiv= "content-type" content=']),
+    ("KP_Prior", ['"text/html; charset=iso-8859-1">']),
+    ("KP_Home", ['<meta http-equiv= "content-type" content=']),
+    ("Down", ["<head>"]),
+    ("Down", ["<title>Title</title>"]),
+]
+
+
+def first_session():
+    return FIRST_SESSION_ORCA_43
 
 
 def steps(address):
@@ -102,20 +156,20 @@ def steps(address):
         ("Escape", ESCAPE + BACK_IN_TITLE),
         ("F10", ["File."]),
         ("F10", BACK_IN_TITLE[1:]),
-        # Tags and Clear, by Space and by Enter, each heard as the key alone;
-        # the output box shows what each did.
+        # Tags and Clear, by Space and by Enter, each heard as the key and the
+        # notice of what it did; the output box shows what each did.
         ("Tab Tab Tab", TAB + DESCRIPTION + TAB + AUTHOR + TAB + HEAD_BLOCK),
         ("Tab", TAB + TAGS),
-        ("space", ["space"]),
+        ("space", ["space", TAGS_NOTICE]),
         ("shift+Tab", BACK + COMPOSED),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
-        ("Return", ENTER),
+        ("Return", ENTER + [CLEAR_NOTICE]),
         ("shift+Tab shift+Tab", BACK + TAGS + BACK + [HEAD_BLOCK[0], "", HEAD_BLOCK[2]]),
         ("Tab", TAB + TAGS),
-        ("Return", ENTER),
+        ("Return", ENTER + [TAGS_NOTICE]),
         ("shift+Tab", BACK + COMPOSED),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
-        ("space", ["space"]),
+        ("space", ["space", CLEAR_NOTICE]),
         # Every box now holds a single space, which Orca does not say.
         ("Tab", TAB + ["Keywords text.", "selected.", KEYWORDS[2]]),
         ("Tab", TAB + ["Title text.", "selected.", TITLE[2]]),
@@ -201,6 +255,18 @@ class Orca:
         return fresh
 
 
+    def until(self, expected, settle=1.0, limit=20):
+        """What Orca says from now: paced by what it has said, this waits
+        until it has said as many things as `expected` holds (or `limit`
+        seconds pass), then until it has been quiet for `settle` seconds, so
+        that anything it says beyond what was expected is heard too."""
+        start = time.monotonic()
+        while time.monotonic() - start < limit and \
+                len(self.said()) - self.seen < len(expected):
+            time.sleep(0.05)
+        return self.new(quiet=settle, limit=limit)
+
+
 def key(keys):
     subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
 
@@ -216,14 +282,10 @@ def set_up_speech(home):
         f.write("default_driver=null\n")
 
 
-def main():
-    program = sys.argv[1]
-    record = "--record" in sys.argv[2:]
-    # The maker's web address, a build setting, ends the About message.
-    address = next((a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--address=")),
-                   "https://quorvel.example.com/")
-    home = os.environ["HOME"]
-    set_up_speech(home)
+def session(program, name, todo, record):
+    """Starts the program, then Orca (as a user who turns the screen reader
+    on when they need it does), presses each step's keys and compares what
+    Orca says with what the step expects. Returns how many steps failed."""
     app = subprocess.Popen([program])
     orca = None
     failures = 0
@@ -237,36 +299,23 @@ def main():
         deadline = time.monotonic() + 60
         while "Screen reader on." not in reader.said():
             if time.monotonic() > deadline:
-                print("FAIL: Orca never said it was on")
+                print(f"FAIL in {name}: Orca never said it was on")
                 return 1
             time.sleep(0.2)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         start = reader.new(quiet=3)
-        expected_start = ["Screen reader on.", CAPTION + " frame.", "Keywords text.",
-                          "Keywords, use comma's.", KEYWORDS[-1]]
-        todo = steps(address)
-        if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
-            # Other keys, one step to each word, to see what Orca says to them.
-            keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()
-            todo, record = [(k, []) for k in keys], True
-        for keys, expected in [(None, expected_start)] + todo:
+        for keys, expected in [(None, START)] + todo:
             if keys is not None:
                 key(keys)
-                got = reader.new()
+                got = reader.until(expected) if expected else reader.new()
             else:
                 got = start
             if record:
-                print(f"{keys!s:>12}: {got!r}")
+                print(f"{name} {keys!s:>12}: {got!r}")
             elif got != expected:
                 failures += 1
-                print(f"FAIL after {keys or 'start'}:\n  said     {got!r}\n  expected {expected!r}")
-        modules = subprocess.run(["pgrep", "-a", "sd_espeak-ng"], capture_output=True,
-                                 text=True).stdout
-        if os.environ["XDG_CONFIG_HOME"] not in modules:
-            failures += 1
-            print("FAIL: speech-dispatcher did not speak with espeak-ng from this session's set-up")
-        print(f"{failures} steps failed" if failures else "Orca said all it should")
-        return 1 if failures else 0
+                print(f"FAIL in {name} after {keys or 'start'}:\n  said     {got!r}\n  expected {expected!r}")
+        return failures
     finally:
         for p in (orca, app):
             if p is not None:
@@ -277,6 +326,34 @@ def main():
                     p.wait(timeout=10)
                 except subprocess.TimeoutExpired:
                     p.kill()
+
+
+def main():
+    program = sys.argv[1]
+    record = "--record" in sys.argv[2:]
+    # The maker's web address, a build setting, ends the About message.
+    address = next((a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--address=")),
+                   "https://quorvel.example.com/")
+    home = os.environ["HOME"]
+    set_up_speech(home)
+    sessions = [("first session", first_session()), ("tour", steps(address))]
+    if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
+        # Other keys, one step to each word, to see what Orca says to them.
+        keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()
+        sessions, record = [("keys", [(k, []) for k in keys])], True
+    only = os.environ.get("HEADWRIGHT_ORCA_SESSION")
+    failures = 0
+    for name, todo in sessions:
+        if only and only != name:
+            continue
+        failures += session(program, name, todo, record)
+    modules = subprocess.run(["pgrep", "-a", "sd_espeak-ng"], capture_output=True,
+                             text=True).stdout
+    if os.environ["XDG_CONFIG_HOME"] not in modules:
+        failures += 1
+        print("FAIL: speech-dispatcher did not speak with espeak-ng from this session's set-up")
+    print(f"{failures} steps failed" if failures else "Orca said all it should")
+    return 1 if failures else 0
 
 
 sys.exit(main())

@@ -7,7 +7,10 @@ Run it inside session.sh: it starts PROGRAM itself, finds the four boxes by
 their accessible names, and for each of several values (set through the
 editable text interface) checks the attribute run at every offset, the text
 at, before and after every offset by character, word and line, character and
-range extents, offsets at points, caret and selection."""
+range extents, offsets at points, caret and selection. Then it gives the
+output box more short paragraphs than it shows and checks its rows: each
+paragraph a line, in order, the rows in view one below another inside the
+box, and the rows scrolled out of view with no area, outside the window."""
 
 import subprocess
 import sys
@@ -186,6 +189,77 @@ def check_box(name, box, value):
         check(Atspi.Text.get_n_selections(box) == 0, f"{label}: selection not removed")
 
 
+# The output box, given paragraphs too short to wrap and more of them than it
+# shows: what it answers for its rows, and where they are.
+OUTPUT_LINES = ["<html>", "<head>", "<title>Title</title>", "one", "two", "three", "four",
+                "five", "six", "seven"]
+# With the caret at the start, the box, 65 pixels tall, shows at least the
+# first three rows whole, and none from the seventh on (a row is some 13 to 16
+# pixels tall, depending on the font).
+OUTPUT_ROWS_SHOWN, OUTPUT_ROWS_HIDDEN_FROM = 3, 6
+
+
+def check_output_box(box, window):
+    state = box.get_state_set()
+    check(state.contains(Atspi.StateType.MULTI_LINE), "Head block: not multi-line")
+    Atspi.EditableText.set_text_contents(box, "\r\n".join(OUTPUT_LINES))
+    whole = "\n".join(OUTPUT_LINES)
+    Atspi.Text.set_caret_offset(box, 0)
+    time.sleep(0.5)  # the box scrolls to the caret when it next paints
+    check(Atspi.Text.get_character_count(box) == len(whole),
+          f"Head block: {Atspi.Text.get_character_count(box)} characters, want {len(whole)}")
+    check(Atspi.Text.get_text(box, 0, -1) == whole, "Head block: text is not the lines joined")
+    boundary = Atspi.TextBoundaryType
+    coords = Atspi.CoordType.SCREEN
+    outer = box.get_extents(coords)
+    frame = window.get_extents(coords)
+    start, tops = 0, []
+    for i, line in enumerate(OUTPUT_LINES):
+        row = line + ("\n" if i + 1 < len(OUTPUT_LINES) else "")
+        for offset in (start, start + len(line) // 2):
+            r = Atspi.Text.get_text_at_offset(box, offset, boundary.LINE_START)
+            check((r.content, r.start_offset, r.end_offset) == (row, start, start + len(row)),
+                  f"Head block: line at {offset} is {(r.content, r.start_offset, r.end_offset)!r},"
+                  f" want {(row, start, start + len(row))!r}")
+        if i > 0:
+            r = Atspi.Text.get_text_before_offset(box, start, boundary.LINE_START)
+            check(r.content == OUTPUT_LINES[i - 1] + "\n",
+                  f"Head block: line before row {i} is {r.content!r}")
+        e = Atspi.Text.get_range_extents(box, start, start + len(line), coords)
+        if i < OUTPUT_ROWS_SHOWN:
+            check(extents_inside(e, outer), f"Head block: row {i} at {e.x},{e.y} {e.width}x{e.height}"
+                  f" is not inside the box at {outer.x},{outer.y} {outer.width}x{outer.height}")
+            tops.append(e.y)
+        elif i >= OUTPUT_ROWS_HIDDEN_FROM:
+            inside = (e.y <= frame.y + frame.height and e.y + e.height >= frame.y)
+            check(e.width * e.height == 0 and not inside,
+                  f"Head block: row {i}, scrolled out of view, at {e.x},{e.y} {e.width}x{e.height}"
+                  f" inside the window at {frame.y}..{frame.y + frame.height}")
+        start += len(row)
+    check(tops == sorted(set(tops)), f"Head block: rows shown are not one below another: {tops}")
+
+
+def find_output(app):
+    found = []
+
+    def walk(node, depth=0):
+        if depth > 12 or found:
+            return
+        try:
+            if node.get_name() == "Head block" and "Text" in node.get_interfaces():
+                found.append(node)
+                return
+        except Exception:
+            return
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                walk(child, depth + 1)
+
+    walk(app)
+    return found[0] if found else None
+
+
 def main():
     program = sys.argv[1]
     Atspi.init()
@@ -208,6 +282,14 @@ def main():
                 check(editable is not None, f"{name}: no editable text interface")
                 Atspi.EditableText.set_text_contents(box, value)
                 check_box(name, box, value)
+        app = next(iter(boxes.values()))
+        window = app
+        while window.get_parent() is not None and window.get_role() != Atspi.Role.FRAME:
+            window = window.get_parent()
+        output = find_output(window)
+        check(output is not None, "the output box never appeared on the accessibility bus")
+        if output is not None:
+            check_output_box(output, window)
         print(f"{len(failures)} failures" if failures else "all checks passed")
         return 1 if failures else 0
     finally:

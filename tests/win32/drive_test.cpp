@@ -728,22 +728,22 @@ UINT MenusAreAsDesigned(Program& p, std::u16string_view wanted) {
     Check(menus.size() == expected::Menus.size(), "two menus");
     for (std::size_t m = 0; m < menus.size() && m < expected::Menus.size(); ++m) {
         const auto& want = expected::Menus[m];
-        CheckText(menus[m].caption, want.caption, "menu caption");
+        CheckText(menus[m].caption, expected::Marked(want.caption, want.key),
+                  "menu caption, its access key marked");
         const std::size_t count = want.items[1].name[0] ? 2 : 1;
         Check(menus[m].items.size() == count, "menu item count");
         for (std::size_t i = 0; i < menus[m].items.size() && i < count; ++i) {
             const auto& item = menus[m].items[i];
-            CheckText(item.caption, want.items[i].caption, "menu item caption");
-            Check(item.caption.find(u'&') == std::u16string::npos &&
-                      item.caption.find(u'\t') == std::u16string::npos,
-                  "no access key or shortcut in a menu item");
+            CheckText(item.caption, expected::Marked(want.items[i].caption, want.items[i].key),
+                      "menu item caption, its access key marked");
+            Check(item.caption.find(u'\t') == std::u16string::npos, "no shortcut in a menu item");
             Check(!(item.flags & (MF_GRAYED | MF_DISABLED | MF_POPUP | 0x80000000u)),
                   "a plain enabled menu item");
-            if (item.caption == wanted) {
+            if (item.caption == expected::Marked(want.items[i].caption, want.items[i].key) &&
+                want.items[i].caption == wanted) {
                 found = item.id;
             }
         }
-        Check(menus[m].caption.find(u'&') == std::u16string::npos, "no access key in a menu");
     }
     return found;
 }
@@ -855,6 +855,96 @@ void DescriptionsReachTheirControls(Program& p) {
         CheckText(told[i].description, expected::AccessibleDescriptions[i],
                   name + " accessible description handed to the service");
         Check(told[i].calls == 2, name + " is told its name and description once each");
+    }
+}
+
+// What the stand-in accessibility service was last told of `hwnd`'s client
+// object: its name and description.
+std::pair<std::u16string, std::u16string> ToldOf(HWND hwnd) {
+    std::pair<std::u16string, std::u16string> told;
+    HANDLE file = CreateFileW(recorderLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return told;
+    }
+    std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
+    DWORD got = 0;
+    ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
+    CloseHandle(file);
+    log.resize(got / 2);
+    const std::string id = std::to_string(reinterpret_cast<UINT_PTR>(hwnd));
+    const std::u16string prefix = std::u16string(id.begin(), id.end()) + u"\t-4\t0\t";
+    for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
+         at = end + 1) {
+        const std::u16string line = log.substr(at, end - at);
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::u16string rest = line.substr(prefix.size());
+        const std::size_t tab = rest.find(u'\t');
+        if (tab == std::u16string::npos) {
+            continue;
+        }
+        (rest.substr(0, tab) == u"name" ? told.first : told.second) = rest.substr(tab + 1);
+    }
+    return told;
+}
+
+// A paste too long to wrap puts the output box's text in a new, unwrapped
+// box: screen readers are told its name and description as they were told
+// the first box's.
+void ReplacedOutputBoxIsDescribed(Program& p) {
+    if (recorderLog.empty()) {
+        return;
+    }
+    HWND first = p.Control("Text5");
+    Check(WaitFor([&] { return !ToldOf(first).second.empty(); }, 10000),
+          "the output box is described at start");
+    const std::u16string line(16384, u'x'); // one line, too long to wrap quickly
+    PutOnClipboard(line);
+    Check(ClickToFocus(p, first), "a click focuses the output box");
+    SendMessageW(first, EM_SETSEL, 0, -1);
+    Key('V', false, true);
+    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == line; }, 60000),
+          "a line too long to wrap pasted into the output box");
+    HWND fresh = p.Control("Text5");
+    Check(fresh != first, "the paste puts the text in a new output box");
+    Check(WaitFor([&] { return !ToldOf(fresh).second.empty(); }, 10000),
+          "the new output box is described");
+    const auto [name, description] = ToldOf(fresh);
+    CheckText(name, expected::Controls[4].accessibleName, "the new output box's name");
+    CheckText(description, expected::AccessibleDescriptions[4], "the new output box's description");
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the paste");
+}
+
+// Alt and a menu's access key open that menu from a box whose value is
+// selected, typing nothing into the box; Escape twice goes back to it.
+void AltAndAnAccessKeyOpenTheirMenu(Program& p) {
+    HWND box = p.Control("Text2");
+    for (const auto& menu : expected::Menus) {
+        Check(ClickToFocus(p, box), "a click focuses Text2");
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        const std::u16string before = TextOf(box);
+        const std::string name = menu.name;
+        INPUT in[4]{};
+        const WORD keys[] = {VK_MENU, static_cast<WORD>(menu.key)};
+        for (int i = 0; i < 4; ++i) {
+            in[i].type = INPUT_KEYBOARD;
+            in[i].ki.wVk = keys[i < 2 ? i : 3 - i];
+            in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+        }
+        SendInput(4, in, sizeof(INPUT));
+        auto open = [] {
+            HWND popup = FindWindowW(L"#32768", nullptr);
+            return popup != nullptr && IsWindowVisible(popup);
+        };
+        Check(WaitFor(open),
+              "Alt+" + std::string(1, static_cast<char>(menu.key)) + " opens " + name);
+        Key(VK_ESCAPE);
+        Key(VK_ESCAPE);
+        Check(WaitFor([&] { return !open() && p.Focus() == box; }),
+              name + " closes with Escape, and the focus is back in Text2");
+        CheckText(TextOf(box), before, "Alt and " + name + "'s access key type nothing into Text2");
     }
 }
 
@@ -1251,6 +1341,12 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("long")) {
                 LongInputSurvivesWhole(p);
+            }
+            if (wanted("accesskeys")) {
+                AltAndAnAccessKeyOpenTheirMenu(p);
+            }
+            if (wanted("replaced")) {
+                ReplacedOutputBoxIsDescribed(p);
             }
         }
         p.Kill();

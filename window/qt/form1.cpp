@@ -1,9 +1,11 @@
 #include "form1.h"
 
+#include "announcer.h"
 #include "artwork.h"
 #include "clientarea.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "headblockboxaccessible.h"
 #include "keyboardaccess.h"
 #include "lineeditaccessible.h"
 #include "lineeditguard.h"
@@ -21,6 +23,10 @@ namespace {
 
 QLatin1String Name(std::string_view name) {
     return QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString Marked(std::u16string_view caption, std::size_t accessKey) {
+    return QString::fromStdU16String(form::MarkedCaption(caption, accessKey));
 }
 
 QRect Geometry(const form::Place& place) {
@@ -94,6 +100,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
+    InstallHeadBlockBoxAccessible();
     client_ = new ClientArea(this);
     setCentralWidget(client_);
 
@@ -111,13 +118,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     QMenuBar* bar = menuBar();
     for (const form::Menu& menu : form::Menus) {
-        QMenu* shown = bar->addMenu(Text(menu.caption));
+        // The caption with its access key marked; screen readers hear the
+        // caption as written.
+        QMenu* shown = bar->addMenu(Marked(menu.caption, menu.accessKey));
         shown->setObjectName(Name(menu.name));
         shown->menuAction()->setObjectName(Name(menu.name));
+        shown->setAccessibleName(Text(menu.caption));
         for (const form::MenuItem& item : menu.items) {
-            QAction* action = shown->addAction(Text(item.caption));
+            QAction* action = shown->addAction(Marked(item.caption, item.accessKey));
             action->setObjectName(Name(item.name));
-            // Menu items have no shortcut and no access key.
+            // Menu items have no shortcut.
             action->setShortcuts({});
             connect(action, &QAction::triggered, this,
                     [this, command = item.command] { Run(command); });
@@ -160,12 +170,14 @@ void Form1::SetBoxText(std::size_t box, std::u16string_view text) {
 void Form1::Command1_Click() {
     SetBoxText(form::TagsOutput, ComposeHeadBlock(form::FieldsFromBoxes(
                                      [this](std::size_t box) { return BoxText(box); })));
+    Announce(controls_[form::Command1], Text(form::TagsNotice));
 }
 
 void Form1::Command2_Click() {
     for (const std::size_t box : form::ClearedBoxes) {
         SetBoxText(box, form::ClearText);
     }
+    Announce(controls_[form::Command2], Text(form::ClearNotice));
 }
 
 void Form1::mnuExit_Click() {

@@ -1,9 +1,10 @@
 #include "lineeditaccessible.h"
 
+#include "focusarrival.h"
+
 #include <QAccessible>
 #include <QFontInfo>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -82,23 +83,20 @@ QString Rgb(const QColor& color) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
 }
 
-// What screen readers were last told has the focus.
-QPointer<QObject> Focused;
 QAccessible::UpdateHandler Passed = nullptr;
 
-// Passes every accessibility event on, except a box's selection changes
-// while the focus moves: Tab selects the arriving box's whole text before the
-// focus is reported moved, and the leaving box drops its selection, so a
-// screen reader would report both on the box it still thinks has the focus
-// ("Text unselected", the new value said twice). Once the focus has arrived,
-// the screen reader reads the selection from the box itself.
+// Passes every accessibility event on, except selection changes in a box that
+// the focus has not arrived at. Tab selects the arriving box's whole text
+// before the focus is reported moved, and the leaving box drops its
+// selection, so a screen reader would report both on the box it still thinks
+// has the focus ("Text unselected", the new value said twice); Tags and Clear
+// replace the output box's text, dropping its selection, while the focus is
+// on the button. Once the focus has arrived, the screen reader reads the
+// selection from the box itself.
 void PassOn(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::Focus) {
-        Focused = event->object();
-    }
     if (event->type() == QAccessible::TextSelectionChanged) {
-        auto* box = qobject_cast<QLineEdit*>(event->object());
-        if (box != nullptr && (!box->hasFocus() || Focused != box)) {
+        auto* box = qobject_cast<QWidget*>(event->object());
+        if (box != nullptr && (!box->hasFocus() || FocusArrival() != box)) {
             return;
         }
     }
@@ -330,6 +328,7 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
 void InstallLineEditAccessible() {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
+        TrackFocusArrival();
         Passed = QAccessible::installUpdateHandler(PassOn);
         return true;
     }();

@@ -74,6 +74,8 @@ struct Form1 {
     HFONT font = nullptr;
     std::array<HWND, form::ControlCount> controls{};
     bool outputWraps = true;
+    // Whether the controls' names and descriptions went to screen readers.
+    bool described = false;
     bool painted = false;
     Background* background = nullptr;
     WindowIcons icons;
@@ -233,6 +235,8 @@ void CreateControls() {
     }
 }
 
+void DescribeControls(std::size_t first, std::size_t end);
+
 // Replaces the output box by one that does or does not wrap its lines, at the
 // same place in the tab order and with the focus if it had it, holding `text`
 // (NUL-terminated) with the selection from `from` to `to`.
@@ -249,6 +253,11 @@ void RewrapOutput(bool wraps, std::u16string_view text, DWORD from, DWORD to) {
         SetFocus(fresh);
     }
     DestroyWindow(old);
+    // Screen readers hear the new box described as the first, once the
+    // controls have been described at all.
+    if (window.described) {
+        DescribeControls(form::Text5, form::Text5 + 1);
+    }
 }
 
 // Sets a box's whole text; the output box wraps it where that stays quick.
@@ -276,10 +285,10 @@ void PasteUnwrapped() {
     SendMessageW(window.controls[form::Text5], WM_PASTE, 0, 0);
 }
 
-// Tells screen readers each control's name and what it is for, the
-// documented way. (Where the service cannot, the hidden labels still name
-// the edits.)
-void DescribeControls() {
+// Tells screen readers each control's name and what it is for (from `first`
+// up to `end` in tab order), the documented way. (Where the service cannot, the hidden labels still
+// name the edits.)
+void DescribeControls(std::size_t first, std::size_t end) {
     auto* initialize = Lazy<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
     auto* create = Lazy<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
     if (!initialize || !create || FAILED(initialize(nullptr, COINIT_APARTMENTTHREADED))) {
@@ -288,7 +297,7 @@ void DescribeControls() {
     IAccPropServices* service = nullptr;
     if (SUCCEEDED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                          reinterpret_cast<void**>(&service)))) {
-        for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        for (std::size_t i = first; i < end; ++i) {
             const form::Control& control = form::Controls[i];
             service->SetHwndPropStr(window.controls[i], static_cast<DWORD>(OBJID_CLIENT),
                                     CHILDID_SELF, PROPID_ACC_NAME, Api(control.accessibleName));
@@ -304,11 +313,14 @@ HMENU CreateMenuBar() {
     HMENU bar = CreateMenu();
     for (const form::Menu& menu : form::Menus) {
         HMENU items = CreatePopupMenu();
+        // Each caption with its access key marked, so that Alt and the key
+        // open a menu and the key alone chooses an item.
         for (const form::MenuItem& item : menu.items) {
             AppendMenuW(items, MF_STRING, static_cast<UINT_PTR>(CommandId(item.command)),
-                        Api(item.caption));
+                        Api(form::MarkedCaption(item.caption, item.accessKey)));
         }
-        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Api(menu.caption));
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items),
+                    Api(form::MarkedCaption(menu.caption, menu.accessKey)));
     }
     return bar;
 }
@@ -457,7 +469,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case AccessibilityMessage:
-        DescribeControls();
+        window.described = true;
+        DescribeControls(0, form::ControlCount);
         return 0;
     case LongPasteMessage:
         PasteUnwrapped();

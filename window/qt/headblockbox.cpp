@@ -77,8 +77,14 @@ QString HeadBlockBox::text() const {
 
 void HeadBlockBox::setText(const QString& text) {
     // A whole new text wraps at word boundaries again unless it, too, holds a
-    // long run; either way the mode is set before the text is laid out.
-    setWordWrapMode(HasLongRun(text) ? QuickWrap : WordWrap);
+    // long run. Changing the mode lays out again whatever the box holds, so
+    // the box is emptied first: the old text, perhaps a long run, is never
+    // laid out at word boundaries, nor the new one before its mode is set.
+    const QTextOption::WrapMode mode = HasLongRun(text) ? QuickWrap : WordWrap;
+    if (mode != wordWrapMode()) {
+        clear();
+        setWordWrapMode(mode);
+    }
     setPlainText(text);
 }
 

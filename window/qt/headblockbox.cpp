@@ -1,9 +1,14 @@
 #include "headblockbox.h"
 
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace headwright {
 namespace {
@@ -39,6 +44,24 @@ bool HasLongRun(QStringView text) {
 constexpr QTextOption::WrapMode QuickWrap = QTextOption::WrapAnywhere;
 constexpr QTextOption::WrapMode WordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
+// A document that has held this many characters keeps much of their memory
+// after it is emptied (its undo history and its tables of blocks and pieces
+// keep their size); it is replaced rather than emptied.
+constexpr int LargeDocument = 64 * 1024;
+
+// Where the document's `position` falls in `text`, the text it was set to:
+// the document keeps CR LF as one break, and any other break as one.
+qsizetype OffsetIn(const QString& text, int position) {
+    qsizetype at = 0;
+    for (int i = 0; i < position && at < text.size(); ++i) {
+        at += text.at(at) == QLatin1Char('\r') && at + 1 < text.size() &&
+                      text.at(at + 1) == QLatin1Char('\n')
+                  ? 2
+                  : 1;
+    }
+    return at;
+}
+
 } // namespace
 
 HeadBlockBox::HeadBlockBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -48,9 +71,37 @@ HeadBlockBox::HeadBlockBox(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(WordWrap);
     // Tab and Shift+Tab move the focus, so the window's tab order holds.
     setTabChangesFocus(true);
+    Watch(document());
+}
+
+void HeadBlockBox::Watch(QTextDocument* document) {
     // The document tells of a change before laying it out.
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { KeepWrappingQuick(position, added); });
+    connect(document, &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (!settingText_) {
+            // Edited: the text no longer is the one set.
+            set_ = QString();
+            exact_ = false;
+        }
+        KeepWrappingQuick(position, added);
+    });
+}
+
+void HeadBlockBox::ReplaceDocument() {
+    auto* fresh = new QTextDocument(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(document()->defaultFont());
+    QTextDocument* old = document();
+    setDocument(fresh);
+    // The first document is the toolkit's, which deletes it itself.
+    if (old->parent() == this) {
+        delete old;
+    }
+    Watch(fresh);
+#if defined(__GLIBC__)
+    // The C library keeps the many small blocks freed with the old document
+    // for this process unless asked to give them back.
+    malloc_trim(0);
+#endif
 }
 
 void HeadBlockBox::KeepWrappingQuick(int position, int added) {
@@ -72,7 +123,7 @@ void HeadBlockBox::KeepWrappingQuick(int position, int added) {
 }
 
 QString HeadBlockBox::text() const {
-    return WithCrLf(document()->toRawText());
+    return exact_ ? set_ : WithCrLf(document()->toRawText());
 }
 
 void HeadBlockBox::setText(const QString& text) {
@@ -81,16 +132,28 @@ void HeadBlockBox::setText(const QString& text) {
     // the box is emptied first: the old text, perhaps a long run, is never
     // laid out at word boundaries, nor the new one before its mode is set.
     const QTextOption::WrapMode mode = HasLongRun(text) ? QuickWrap : WordWrap;
-    if (mode != wordWrapMode()) {
+    settingText_ = true;
+    if (document()->characterCount() > LargeDocument) {
+        ReplaceDocument();
+    } else if (mode != wordWrapMode()) {
         clear();
-        setWordWrapMode(mode);
     }
+    setWordWrapMode(mode);
     setPlainText(text);
+    settingText_ = false;
+    set_ = text;
+    exact_ = true;
 }
 
 QMimeData* HeadBlockBox::createMimeDataFromSelection() const {
     auto* data = new QMimeData;
-    data->setText(WithCrLf(textCursor().selectedText()));
+    const QTextCursor cursor = textCursor();
+    if (exact_) {
+        const qsizetype from = OffsetIn(set_, cursor.selectionStart());
+        data->setText(set_.mid(from, OffsetIn(set_, cursor.selectionEnd()) - from));
+    } else {
+        data->setText(WithCrLf(cursor.selectedText()));
+    }
     return data;
 }
 

@@ -1,5 +1,7 @@
 #include "headblockbox.h"
 
+#include "mimetext.h"
+
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -157,19 +159,24 @@ QMimeData* HeadBlockBox::createMimeDataFromSelection() const {
     return data;
 }
 
-// An empty clipboard or selection, one whose owner has gone, or one holding
-// only a picture, has no text: pasting it inserts nothing and leaves the box
-// as it was. (The toolkit's own paste reads such a source's formats without
-// asking whether there are any, and crashes.)
+// An empty clipboard or selection, one whose owner has gone or never
+// answers, or one holding only a picture, has no text: pasting it inserts
+// nothing and leaves the box as it was. (The toolkit's own paste reads such a
+// source's formats without asking whether there are any, and crashes.) The
+// source is asked for its formats once, and for its text once, which the
+// toolkit's own way asks for again for each drag move and each paste.
 bool HeadBlockBox::canInsertFromMimeData(const QMimeData* source) const {
-    return source != nullptr && source->hasText() && QPlainTextEdit::canInsertFromMimeData(source);
+    return source != nullptr && HasText(*source);
 }
 
 void HeadBlockBox::insertFromMimeData(const QMimeData* source) {
-    if (source == nullptr || !source->hasText()) {
+    const QString text = TextOf(source);
+    if (text.isEmpty()) {
         return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    QMimeData read;
+    read.setText(text);
+    QPlainTextEdit::insertFromMimeData(&read);
 }
 
 } // namespace headwright

@@ -1,5 +1,7 @@
 #include "lineeditguard.h"
 
+#include "mimetext.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -26,12 +28,9 @@ constexpr qsizetype BigStep = 4096;
 // the cursor's blink alone would keep the program busy.
 constexpr qsizetype HugeText = qsizetype{256} * 1024;
 
-// The text of the clipboard or the selection, asked for once. A source's
-// formats are asked for first, so that one that never answers costs one wait
-// of the toolkit's, not one for each format that text might come in.
+// The text of the clipboard or the selection, asked for once.
 QString ClipboardText(QClipboard::Mode mode) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    return data != nullptr && data->hasText() ? data->text() : QString();
+    return TextOf(QGuiApplication::clipboard()->mimeData(mode));
 }
 
 } // namespace
@@ -204,7 +203,7 @@ bool LineEditGuard::Drop(QDropEvent* event) {
     }
     // The text is asked for once, as for a paste; a small one is dropped the
     // toolkit's way, its source having just answered.
-    const QString text = data->hasText() ? data->text() : QString();
+    const QString text = TextOf(data);
     if (text.isEmpty()) {
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(box_, &leave);

@@ -93,9 +93,11 @@ void HeadBlockBox::ReplaceDocument() {
     fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     fresh->setDefaultFont(document()->defaultFont());
     QTextDocument* old = document();
+    // The first document is the toolkit's, which deletes it itself when it
+    // is replaced; the later ones are the box's.
+    const bool ours = old->parent() == this;
     setDocument(fresh);
-    // The first document is the toolkit's, which deletes it itself.
-    if (old->parent() == this) {
+    if (ours) {
         delete old;
     }
     Watch(fresh);

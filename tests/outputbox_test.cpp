@@ -64,7 +64,7 @@ private slots:
         if (!headwright::testing::HasSeat()) {
             QSKIP("the compositor has no seat, so there is no clipboard");
         }
-        const QString lines = QStringLiteral("meta\n").repeated(1024 * 1024);
+        const QString lines = QStringLiteral("meta\n").repeated(qsizetype{1024} * 1024);
         QApplication::clipboard()->setText(lines);
         Settle();
         const double start = ResidentMiB();

@@ -2,14 +2,12 @@
 // small selection and on one of more than 4,096 characters: Undo, Redo, Cut,
 // Copy, Paste, Delete and Select All. The menu's Delete once removed the
 // selection and then one character more.
+#include "window_checks.h"
 #include "window_fixture.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -22,26 +20,6 @@ const QString Tail = QStringLiteral("ef");
 
 class ContextMenuTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
-
-    // Opens the box's context menu as the menu key would, and triggers the
-    // item that reads `name`.
-    void MenuItem(QLineEdit* box, const QString& name) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                box->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(box, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        QAction* found = nullptr;
-        for (QAction* item : menu->actions()) {
-            if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == name) {
-                found = item;
-            }
-        }
-        QVERIFY2(found != nullptr, qPrintable(name));
-        QVERIFY2(found->isEnabled(), qPrintable(name));
-        found->trigger();
-        menu->close();
-    }
 
 private slots:
     void init() { OpenWindow(); }
@@ -106,7 +84,7 @@ private slots:
         box->setSelection(int(Head.size()), int(middle.size()));
         QApplication::clipboard()->setText(fill(left).contains(big) ? big : QStringLiteral("PQ"));
 
-        MenuItem(box, item);
+        QVERIFY2(headwright::testing::TriggerMenuItem(box, item), qPrintable(item));
         QCOMPARE(box->text().size(), fill(left).size());
         QVERIFY(box->text() == fill(left));
         QVERIFY(QApplication::clipboard()->text() == fill(clipboard));

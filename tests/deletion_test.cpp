@@ -3,48 +3,21 @@
 // does not bring the deleted characters back one record at a time, and Clear
 // gives the memory back. Each key deleted 4 Mi characters one record apiece
 // before, kept about 24 bytes a record after Clear, and took seconds.
+#include "window_checks.h"
 #include "window_fixture.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 constexpr qsizetype Mi = qsizetype{1024} * 1024;
-
-// AddressSanitizer holds freed memory back on purpose, so resident memory
-// says nothing about the program there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MemoryTells = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool MemoryTells = false;
-#else
-constexpr bool MemoryTells = true;
-#endif
-#else
-constexpr bool MemoryTells = true;
-#endif
-
-double ResidentMiB() {
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-        qFatal("cannot read /proc/self/statm");
-    }
-    std::fclose(statm);
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // How the cursor or the selection is placed before the deleting key.
 enum class Before { End, Home, All };
@@ -53,23 +26,6 @@ enum class Before { End, Home, All };
 
 class DeletionTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
-
-    // Triggers the item of the box's context menu that reads `name`.
-    void MenuItem(QLineEdit* box, const QString& name) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                box->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(box, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        for (QAction* item : menu->actions()) {
-            if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == name) {
-                item->trigger();
-                menu->close();
-                return;
-            }
-        }
-        QFAIL("no such item in the context menu");
-    }
 
 private slots:
     void init() { OpenWindow(); }
@@ -124,7 +80,7 @@ private slots:
         QLineEdit* box = Box("Text2");
         box->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        const double start = ResidentMiB();
+        const double start = headwright::testing::ResidentMiB();
         box->setText(text);
         switch (Before(before)) {
         case Before::End:
@@ -140,7 +96,7 @@ private slots:
         QElapsedTimer taken;
         taken.start();
         if (key == 0) {
-            MenuItem(box, QStringLiteral("Delete"));
+            QVERIFY(headwright::testing::TriggerMenuItem(box, QStringLiteral("Delete")));
         } else {
             QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         }
@@ -159,10 +115,10 @@ private slots:
 
         // Clear gives the memory back.
         QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
-        const double cleared = ResidentMiB();
+        const double cleared = headwright::testing::ResidentMiB();
         std::printf("%s: %.0f MiB at start, %.0f after Clear\n", QTest::currentDataTag(), start,
                     cleared);
-        if (MemoryTells) {
+        if (headwright::testing::MemoryTells) {
             QVERIFY2(cleared - start <= 40.0, "Clear did not give the memory back");
         }
     }

@@ -6,6 +6,7 @@
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
+#include "window_checks.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -29,12 +30,6 @@ QString Q(std::u16string_view text) {
 
 class LongLineTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
-
-    void Settle() {
-        QCoreApplication::processEvents();
-        window->repaint();
-        QCoreApplication::processEvents();
-    }
 
 private slots:
     void init() { OpenWindow(); }
@@ -64,13 +59,13 @@ private slots:
         Output()->setFocus();
         QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Output(), Qt::Key_V, Qt::ControlModifier);
-        Settle();
+        headwright::testing::Settle(window.get());
         QCOMPARE(Output()->text().size(), length);
 
         QElapsedTimer taken;
         taken.start();
         QTest::mouseClick(Control<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
-        Settle();
+        headwright::testing::Settle(window.get());
         const double seconds = double(taken.elapsed()) / 1000.0;
         std::printf("%s after %lld Mi: %.2f s\n",
                     button == QLatin1String("Command2") ? "Clear" : "Tags",

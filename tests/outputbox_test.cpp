@@ -4,6 +4,7 @@
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
+#include "window_checks.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -15,44 +16,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-// AddressSanitizer holds freed memory back on purpose, so resident memory
-// says nothing about the program there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MemoryTells = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool MemoryTells = false;
-#else
-constexpr bool MemoryTells = true;
-#endif
-#else
-constexpr bool MemoryTells = true;
-#endif
-
-double ResidentMiB() {
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-        qFatal("cannot read /proc/self/statm");
-    }
-    std::fclose(statm);
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-} // namespace
 
 class OutputBoxTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
-
-    void Settle() {
-        QCoreApplication::processEvents();
-        window->repaint();
-        QCoreApplication::processEvents();
-    }
 
 private slots:
     void init() { OpenWindow(); }
@@ -66,26 +32,26 @@ private slots:
         }
         const QString lines = QStringLiteral("meta\n").repeated(qsizetype{1024} * 1024);
         QApplication::clipboard()->setText(lines);
-        Settle();
-        const double start = ResidentMiB();
+        headwright::testing::Settle(window.get());
+        const double start = headwright::testing::ResidentMiB();
         for (int round = 1; round <= 2; ++round) {
             QElapsedTimer taken;
             taken.start();
             Output()->setFocus();
             QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(Output(), Qt::Key_V, Qt::ControlModifier);
-            Settle();
-            const double pasted = ResidentMiB();
+            headwright::testing::Settle(window.get());
+            const double pasted = headwright::testing::ResidentMiB();
             const double seconds = double(taken.elapsed()) / 1000.0;
             QCOMPARE(Output()->document()->blockCount(), 1024 * 1024 + 1);
             QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
-            Settle();
-            const double cleared = ResidentMiB();
+            headwright::testing::Settle(window.get());
+            const double cleared = headwright::testing::ResidentMiB();
             std::printf("round %d: pasted in %.1f s; %.0f MiB at start, %.0f after the paste, "
                         "%.0f after Clear\n",
                         round, seconds, start, pasted, cleared);
             QCOMPARE(Output()->text(), QStringLiteral(" "));
-            if (MemoryTells) {
+            if (headwright::testing::MemoryTells) {
                 QVERIFY2(cleared - start <= 60.0, "Clear did not give the memory back");
             }
         }

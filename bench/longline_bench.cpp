@@ -3,7 +3,9 @@
 // takes until the window has painted it, per Mi characters, to show that the
 // cost grows with the length and not its square; beside it, for short ones, the
 // toolkit's own box wrapping at word boundaries, whose cost does grow with the
-// square. Runs on Qt's offscreen platform.
+// square. Then Clear and Tags right after a long line in the output box, and
+// each key that deletes a long line from a single-line box at once. Runs on
+// Qt's offscreen platform.
 #include "form1.h"
 #include "headblockbox.h"
 
@@ -143,6 +145,58 @@ int main(int argc, char* argv[]) {
     std::printf("16 Mi per Mi against 1 Mi per Mi: %.2f, goal <= 2 %s\n", perMiLast / perMi1,
                 proportional ? "met" : "MISSED");
     met = met && proportional;
+
+    std::printf("\nClear and Tags right after a line of N characters without a space in the "
+                "output box (ms, goal 1000)\n");
+    std::printf("%-6s %10s %10s\n", "N", "Clear", "Tags");
+    for (const qsizetype n : {1 * Mi, 16 * Mi}) {
+        double taken[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            clear->click();
+            Settle(&window);
+            QApplication::clipboard()->setText(QString(n, QLatin1Char('a')));
+            PasteOver(output, &window);
+            QElapsedTimer t;
+            t.start();
+            (i == 0 ? clear : tags)->click();
+            Settle(&window);
+            taken[i] = Ms(t);
+        }
+        const bool quick = taken[0] < 1000 && taken[1] < 1000;
+        std::printf("%-6s %10.0f %10.0f %s\n", Label(n), taken[0], taken[1],
+                    quick ? "met" : "MISSED");
+        met = met && quick;
+    }
+
+    std::printf("\nA key that deletes 16 Mi characters from a single-line box at once (ms)\n");
+    {
+        struct Deletion {
+            const char* name;
+            Qt::Key before; // Home, End, or A for Ctrl+A
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Deletion deletions[] = {
+            {"End Ctrl+Backspace", Qt::Key_End, Qt::Key_Backspace, Qt::ControlModifier},
+            {"Home Ctrl+Delete", Qt::Key_Home, Qt::Key_Delete, Qt::ControlModifier},
+            {"Ctrl+A Shift+Backspace", Qt::Key_A, Qt::Key_Backspace, Qt::ShiftModifier},
+            {"Ctrl+A Ctrl+Delete", Qt::Key_A, Qt::Key_Delete, Qt::ControlModifier},
+            {"Ctrl+A keypad Delete", Qt::Key_A, Qt::Key_Delete, Qt::KeypadModifier},
+        };
+        const QString line(16 * Mi, QLatin1Char('w'));
+        for (const Deletion& d : deletions) {
+            title->setText(line);
+            title->setFocus();
+            Key(title, d.before, d.before == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
+            QElapsedTimer t;
+            t.start();
+            Key(title, d.key, d.modifiers);
+            Settle(&window);
+            std::printf("%-24s %8.0f%s\n", d.name, Ms(t),
+                        title->text().isEmpty() ? "" : "  LEFT TEXT");
+            met = met && title->text().isEmpty();
+        }
+    }
 
     std::printf("\nA single-line box holding 16 Mi characters\n");
     {

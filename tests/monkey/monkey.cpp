@@ -8,12 +8,13 @@
 //
 // It fails when the program dies or ends with an error, when the program's
 // error output carries a sanitizer's report, when the window does not answer
-// a ping within a bound, and when the program's resident memory grows out of
+// a ping within a bound (a tighter one after a plain click on Tags or Clear,
+// which never has much to do), and when the program's resident memory grows out of
 // proportion to what its boxes can hold. Clicks land only inside the
 // program's own windows. Every run prints its seed; a failure prints the step
 // and the command that replays the run exactly up to it.
 //
-//   monkey [--seed S] [--seconds T] [--steps N] [--answer-seconds A]
+//   monkey [--seed S] [--seconds T] [--steps N] [--answer-seconds A] [--button-seconds B]
 //          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--verbose]
 //          PROGRAM [ARG...]
 //
@@ -58,6 +59,7 @@ struct Options {
     double seconds = 60;
     std::uint64_t steps = 0; // 0: no limit but the time
     double answerSeconds = 10;
+    double buttonSeconds = 5; // the bound after a plain click on Tags or Clear
     std::size_t mostPaste = std::size_t{3} << 20;
     long memorySlackMiB = 200;
     bool verbose = false;
@@ -372,17 +374,17 @@ bool Ping(double seconds) {
 
 // Waits until the program has handled everything sent so far and painted:
 // two pings in a row, each within the bound.
-void Settle() {
+void Settle(double bound = options.answerSeconds) {
     for (int i = 0; i < 2; ++i) {
         const auto start = Clock::now();
-        if (!Ping(options.answerSeconds)) {
+        if (!Ping(bound)) {
             if (!Running()) {
                 return;
             }
-            Fail("the window did not answer within " +
-                 std::to_string(static_cast<int>(options.answerSeconds)) + " s");
+            Fail("the window did not answer within " + std::to_string(static_cast<int>(bound)) +
+                 " s");
         }
-        if (Since(start) > options.answerSeconds / 4) {
+        if (Since(start) > bound / 4) {
             std::printf("monkey: step %llu: the window took %.1f s to answer\n",
                         static_cast<unsigned long long>(stepNumber), Since(start));
             std::fflush(stdout);
@@ -820,6 +822,9 @@ void Step(Rng& rng) {
         } else if (index == 6) {
             hold.Clear();
         }
+        if (index >= 5 && !popup) {
+            Settle(options.buttonSeconds); // a plain Tags or Clear answers quickly
+        }
     } else if (kind < 68) { // a menu on the menu bar
         const int x = static_cast<int>(Roll(rng, 100));
         int wx = 0, wy = 0;
@@ -914,7 +919,7 @@ void ClearAndCheck() {
     Note("(clicks Clear to check the memory)");
     Click(x, y);
     hold.Clear();
-    Settle();
+    Settle(options.buttonSeconds);
     if (Running()) {
         CheckAfterClear();
     }
@@ -939,6 +944,8 @@ int main(int argc, char** argv) {
             options.steps = Number(value), ++i;
         } else if (arg == "--answer-seconds") {
             options.answerSeconds = std::strtod(value, nullptr), ++i;
+        } else if (arg == "--button-seconds") {
+            options.buttonSeconds = std::strtod(value, nullptr), ++i;
         } else if (arg == "--most-paste") {
             options.mostPaste = Number(value), ++i;
         } else if (arg == "--memory-slack") {

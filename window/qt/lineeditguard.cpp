@@ -1,5 +1,7 @@
 #include "lineeditguard.h"
 
+#include "mimetext.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +28,11 @@ constexpr qsizetype BigStep = 4096;
 // the cursor's blink alone would keep the program busy.
 constexpr qsizetype HugeText = qsizetype{256} * 1024;
 
+// The text of the clipboard or the selection, asked for once.
+QString ClipboardText(QClipboard::Mode mode) {
+    return TextOf(QGuiApplication::clipboard()->mimeData(mode));
+}
+
 } // namespace
 
 LineEditGuard::LineEditGuard(QLineEdit* box) : QObject(box), box_(box) {
@@ -40,8 +47,34 @@ LineEditGuard::LineEditGuard(QLineEdit* box) : QObject(box), box_(box) {
     }
 }
 
+LineEditGuard::Reach LineEditGuard::ReachOf(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||
+        event.matches(QKeySequence::SelectAll) || event.matches(QKeySequence::Copy)) {
+        return Reach::None;
+    }
+    if (event.matches(QKeySequence::DeleteEndOfLine)) {
+        return Reach::ToEnd;
+    }
+    if (event.matches(QKeySequence::Delete)) {
+        return Reach::Selection;
+    }
+    if (event.matches(QKeySequence::DeleteEndOfWord)) {
+        return Reach::WordForward;
+    }
+    if (event.matches(QKeySequence::DeleteStartOfWord)) {
+        return Reach::WordBackward;
+    }
+    if (event.matches(QKeySequence::DeleteCompleteLine)) {
+        return Reach::Whole;
+    }
+    if (event.key() == Qt::Key_Backspace) {
+        return (event.modifiers() & Qt::ControlModifier) ? Reach::WordBackward : Reach::Selection;
+    }
+    return Reach::None;
+}
+
 bool LineEditGuard::IsBig(const QString& text) const {
-    return text.size() > BigStep || box_->selectedText().size() > BigStep;
+    return text.size() > BigStep || box_->selectionLength() > BigStep;
 }
 
 void LineEditGuard::Replace(const QString& text) {
@@ -65,14 +98,18 @@ bool LineEditGuard::ReplaceIfBig(const QString& text) {
 }
 
 void LineEditGuard::Paste() {
-    if (!ReplaceIfBig(QGuiApplication::clipboard()->text())) {
+    // Nothing to paste leaves the box as it was. A small text is pasted the
+    // toolkit's way, which keeps it a step of its own in the undo history;
+    // its source has just answered, so asking it again is quick.
+    const QString text = ClipboardText(QClipboard::Clipboard);
+    if (!text.isEmpty() && !ReplaceIfBig(text)) {
         box_->paste();
     }
 }
 
 void LineEditGuard::Cut() {
     if (box_->echoMode() == QLineEdit::Normal && !box_->isReadOnly() &&
-        box_->selectedText().size() > BigStep) {
+        box_->selectionLength() > BigStep) {
         box_->copy();
         Replace(QString());
     } else {
@@ -89,20 +126,54 @@ bool LineEditGuard::KeyPress(QKeyEvent* event) {
         Cut();
         return true;
     }
-    if (box_->isReadOnly() || box_->selectedText().size() <= BigStep) {
+    if (box_->isReadOnly() || box_->text().size() <= BigStep) {
         return false;
     }
-    // Typing over, or deleting, a big selection.
-    const bool deletes = (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
-                         event->modifiers() == Qt::NoModifier;
+    if (const Reach reach = ReachOf(*event); reach != Reach::None) {
+        return Delete(reach);
+    }
+    // Typing over a big selection.
     const QString typed = event->text();
     const bool types = !typed.isEmpty() && typed.at(0).isPrint() &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (!deletes && !types) {
+    if (!types || box_->selectionLength() <= BigStep) {
         return false;
     }
-    Replace(deletes ? QString() : typed);
+    Replace(typed);
     return true;
+}
+
+bool LineEditGuard::Delete(Reach reach) {
+    const int length = int(box_->text().size());
+    const int cursor = box_->cursorPosition();
+    switch (reach) {
+    case Reach::None:
+    case Reach::Selection:
+        // The toolkit's own way deletes one character where nothing is selected.
+        return ReplaceIfBig(QString());
+    case Reach::ToEnd:
+    case Reach::Whole:
+        if ((reach == Reach::Whole ? length : length - cursor) <= BigStep) {
+            return false;
+        }
+        box_->setSelection(reach == Reach::Whole ? 0 : cursor, length);
+        box_->copy();
+        Replace(QString());
+        return true;
+    case Reach::WordForward:
+    case Reach::WordBackward:
+        // The selection grows as the toolkit's would before it deletes it.
+        if (reach == Reach::WordForward) {
+            box_->cursorWordForward(true);
+        } else {
+            box_->cursorWordBackward(true);
+        }
+        if (!ReplaceIfBig(QString())) {
+            box_->del();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool LineEditGuard::MiddleClick(QMouseEvent* event) {
@@ -113,19 +184,33 @@ bool LineEditGuard::MiddleClick(QMouseEvent* event) {
         box_->isReadOnly()) {
         return false;
     }
-    const QString text = clipboard->text(QClipboard::Selection);
-    if (text.size() <= BigStep) {
-        return false;
-    }
+    // Read once; nothing to paste changes nothing, and a small text is put in
+    // as the toolkit's own middle click would.
+    const QString text = ClipboardText(QClipboard::Selection);
     box_->deselect();
-    Replace(text);
+    if (text.size() > BigStep) {
+        Replace(text);
+    } else if (!text.isEmpty()) {
+        box_->insert(text);
+    }
     return true;
 }
 
 bool LineEditGuard::Drop(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasText() || box_->isReadOnly() || event->source() == box_ ||
-        data->text().size() <= BigStep) {
+    if (data == nullptr || box_->isReadOnly() || event->source() == box_) {
+        return false;
+    }
+    // The text is asked for once, as for a paste; a small one is dropped the
+    // toolkit's way, its source having just answered.
+    const QString text = TextOf(data);
+    if (text.isEmpty()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(box_, &leave);
+        event->ignore();
+        return true;
+    }
+    if (text.size() <= BigStep) {
         return false;
     }
     // The box ends its drag as when the drag leaves it, then takes the text.
@@ -133,7 +218,7 @@ bool LineEditGuard::Drop(QDropEvent* event) {
     QCoreApplication::sendEvent(box_, &leave);
     box_->deselect();
     box_->setCursorPosition(box_->cursorPositionAt(event->position().toPoint()));
-    Replace(data->text());
+    Replace(text);
     event->acceptProposedAction();
     return true;
 }
@@ -142,22 +227,30 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
     QMenu* menu = box_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's Paste, Cut and Delete go the same way as their keys. They are
-    // known by their texts, which the toolkit translates the same way.
+    // known by their texts, which the toolkit translates the same way. Each
+    // is replaced by an item of the guard's own that looks the same, so that
+    // nothing the toolkit connected to it (the Delete item's goes to its
+    // editing object, not to the box) runs as well.
     const auto item = [](const char* text) {
         return QCoreApplication::translate("QLineEdit", text);
+    };
+    const auto replace = [this, menu](QAction* action, auto run) {
+        auto* own = new QAction(action->icon(), action->text(), menu);
+        own->setEnabled(action->isEnabled());
+        own->setObjectName(action->objectName());
+        menu->insertAction(action, own);
+        delete action;
+        connect(own, &QAction::triggered, this, run);
     };
     for (QAction* action : menu->actions()) {
         const QString name = action->text().section(QLatin1Char('\t'), 0, 0);
         if (name == item("&Paste")) {
-            action->disconnect(box_);
-            connect(action, &QAction::triggered, this, &LineEditGuard::Paste);
+            replace(action, &LineEditGuard::Paste);
         } else if (name == item("Cu&t")) {
-            action->disconnect(box_);
-            connect(action, &QAction::triggered, this, &LineEditGuard::Cut);
+            replace(action, &LineEditGuard::Cut);
         } else if (name == item("Delete")) {
-            action->disconnect(box_);
-            connect(action, &QAction::triggered, this, [this] {
-                if (!ReplaceIfBig(QString())) {
+            replace(action, [this] {
+                if (box_->hasSelectedText() && !ReplaceIfBig(QString())) {
                     box_->del();
                 }
             });

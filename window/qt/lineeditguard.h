@@ -2,7 +2,8 @@
 // one undo record per character inserted or removed, never gives that memory
 // back, and repaints its whole line each time its cursor blinks. Attached to a
 // line edit, this makes a big replacement (a paste, a cut, a drop, typing over
-// or deleting many characters at once) in one step that keeps no records, and
+// or deleting many characters at once by any key or by the context menu) in
+// one step that keeps no records, reads the clipboard once for a paste, and
 // holds the cursor steady instead of blinking while the box holds a huge text.
 // The box stays the toolkit's own line edit in every other way.
 #pragma once
@@ -32,6 +33,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How far a key deletes, as the toolkit's line edit reads it.
+    enum class Reach {
+        None,         // not a deletion
+        Selection,    // the selection, or else one character
+        WordForward,  // the selection grown to the end of the word
+        WordBackward, // the selection grown to the start of the word
+        ToEnd,        // from the cursor to the end, copied first
+        Whole,        // the whole text, copied first
+    };
+    // In the order of Qt 6's QWidgetLineControl::processKeyEvent.
+    static Reach ReachOf(const QKeyEvent& event);
     // Whether replacing the selection with `text` is a big step.
     bool IsBig(const QString& text) const;
     // Makes a big step itself; false where the toolkit's own way is light.
@@ -39,6 +51,9 @@ private:
     void Paste();
     void Cut();
     bool KeyPress(QKeyEvent* event);
+    // Makes a deletion of `reach` by a key, in one step where it is big;
+    // false where it is small and left to the toolkit's own way.
+    bool Delete(Reach reach);
     bool MiddleClick(QMouseEvent* event);
     bool Drop(QDropEvent* event);
     void ContextMenu(QContextMenuEvent* event);

@@ -1,0 +1,96 @@
+// Each item of a single-line box's context menu does what its key does, on a
+// small selection and on one of more than 4,096 characters: Undo, Redo, Cut,
+// Copy, Paste, Delete and Select All. The menu's Delete once removed the
+// selection and then one character more.
+#include "window_checks.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// What the box holds before: a head, the middle that is selected, a tail.
+const QString Head = QStringLiteral("a");
+const QString Tail = QStringLiteral("ef");
+
+} // namespace
+
+class ContextMenuTest : public QObject, headwright::testing::WindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
+
+    void eachItemDoesWhatItsKeyDoes_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<qsizetype>("selected"); // how many characters the middle has
+        QTest::addColumn<QString>("left");       // what the box holds after, M for the middle
+        QTest::addColumn<QString>("clipboard");  // what the clipboard holds after
+        QTest::addColumn<bool>("all");           // whether all of the text is selected after
+        for (const qsizetype size : {qsizetype{2}, qsizetype{64} * 1024}) {
+            const char* which = size == 2 ? "small" : "big";
+            // Before each item, the user typed "!" at the end, then selected
+            // the middle; the clipboard holds "PQ".
+            QTest::addRow("Undo, %s", which) << "Undo" << size << "aMef"
+                                             << "PQ" << false;
+            QTest::addRow("Redo, %s", which) << "Redo" << size << "aMef!"
+                                             << "PQ" << false;
+            QTest::addRow("Cut, %s", which) << "Cut" << size << "aef!"
+                                            << "M" << false;
+            QTest::addRow("Copy, %s", which) << "Copy" << size << "aMef!"
+                                             << "M" << false;
+            QTest::addRow("Paste, %s", which) << "Paste" << size << "aPQef!"
+                                              << "PQ" << false;
+            QTest::addRow("Delete, %s", which) << "Delete" << size << "aef!"
+                                               << "PQ" << false;
+            QTest::addRow("Select All, %s", which) << "Select All" << size << "aMef!"
+                                                   << "PQ" << true;
+        }
+        // A paste of more than 4,096 characters, over a small selection.
+        QTest::newRow("Paste, big text") << "Paste" << qsizetype{2} << "aBef!"
+                                         << "B" << false;
+    }
+    void eachItemDoesWhatItsKeyDoes() {
+        QFETCH(QString, item);
+        QFETCH(qsizetype, selected);
+        QFETCH(QString, left);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, all);
+        if (!headwright::testing::HasSeat()) {
+            QSKIP("the compositor has no seat, so there is no clipboard");
+        }
+        const QString middle = selected == 2 ? QStringLiteral("cd") : QString(selected, 'm');
+        const QString big(qsizetype{64} * 1024, QLatin1Char('B'));
+        const auto fill = [&](QString text) {
+            return text.replace(QLatin1Char('M'), middle).replace(QLatin1Char('B'), big);
+        };
+        QLineEdit* box = Box("Text2");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(Head + middle + Tail);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        if (item == QLatin1String("Redo")) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        }
+        // Home, Right, then Shift+Right over the middle.
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        box->setSelection(int(Head.size()), int(middle.size()));
+        QApplication::clipboard()->setText(fill(left).contains(big) ? big : QStringLiteral("PQ"));
+
+        QVERIFY2(headwright::testing::TriggerMenuItem(box, item), qPrintable(item));
+        QCOMPARE(box->text().size(), fill(left).size());
+        QVERIFY(box->text() == fill(left));
+        QVERIFY(QApplication::clipboard()->text() == fill(clipboard));
+        QCOMPARE(box->selectedText().size() == box->text().size(), all);
+    }
+};
+
+QTEST_MAIN(ContextMenuTest)
+#include "contextmenu_test.moc"

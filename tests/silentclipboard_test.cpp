@@ -1,0 +1,98 @@
+// A paste from a clipboard owner that never answers, or answers only which
+// formats it has, pastes nothing and leaves the box as it was, and the owner
+// is asked once for its formats and at most once for its text: each question
+// left unanswered costs the toolkit's fixed wait of 5 s. The owner is a small
+// X client of the test's own, which tells what it was asked. The single-line
+// boxes asked six times (30 s) for one Ctrl+V, the output box twice; the
+// bound on the time here only catches a hang.
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+
+class SilentClipboardTest : public QObject, headwright::testing::WindowFixture {
+    Q_OBJECT
+
+    QString TextOf(QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            return line->text();
+        }
+        return Output()->text();
+    }
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server, where another program can own the clipboard");
+        }
+    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
+
+    void aSilentOwnerPastesNothing_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("targets"); // the owner answers which formats it has
+        QTest::addColumn<bool>("middle");  // a middle click with the selection, else Ctrl+V
+        for (const char* box : {"Text2", "Text5"}) {
+            for (const bool targets : {false, true}) {
+                for (const bool middle : {false, true}) {
+                    QTest::addRow("%s, %s, %s", box, targets ? "formats only" : "silent",
+                                  middle ? "middle click" : "Ctrl+V")
+                        << QString::fromLatin1(box) << targets << middle;
+                }
+            }
+        }
+    }
+    void aSilentOwnerPastesNothing() {
+        QFETCH(QString, box);
+        QFETCH(bool, targets);
+        QFETCH(bool, middle);
+        QProcess owner;
+        QStringList arguments{middle ? QStringLiteral("PRIMARY") : QStringLiteral("CLIPBOARD")};
+        if (targets) {
+            arguments << QStringLiteral("targets");
+        }
+        owner.start(QStringLiteral(HEADWRIGHT_SILENT_OWNER), arguments);
+        QVERIFY(owner.waitForReadyRead(headwright::testing::Patience));
+        QCOMPARE(owner.readLine().trimmed(), QByteArray("owned"));
+
+        QWidget* target = Control(box.toLatin1().constData());
+        QWidget* area = target;
+        if (target == Output()) {
+            area = Output()->viewport();
+        }
+        target->setFocus();
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 10));
+        const QString before = TextOf(target);
+        QElapsedTimer taken;
+        taken.start();
+        if (middle) {
+            QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(20, 10));
+        } else {
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCoreApplication::processEvents();
+        const double seconds = double(taken.elapsed()) / 1000.0;
+        // What the owner was asked, once it has told all of it.
+        QByteArray asked = owner.readAll();
+        while (owner.waitForReadyRead(1000)) {
+            asked += owner.readAll();
+        }
+        owner.kill();
+        owner.waitForFinished();
+        const auto questions = asked.count("asked ");
+        std::printf("%s: %.1f s, %lld questions: %s\n", QTest::currentDataTag(), seconds,
+                    static_cast<long long>(questions), asked.simplified().constData());
+        QCOMPARE(TextOf(target), before);
+        QCOMPARE(asked.count("asked TARGETS"), 1);
+        QVERIFY2(questions <= (targets ? 2 : 1), asked.constData());
+        QVERIFY2(seconds < 60.0, qPrintable(QStringLiteral("took %1 s").arg(seconds)));
+    }
+};
+
+QTEST_MAIN(SilentClipboardTest)
+#include "silentclipboard_test.moc"

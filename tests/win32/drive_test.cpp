@@ -552,6 +552,67 @@ void EnterOnAButtonPressesIt(Program& p) {
     }
 }
 
+// The edits' keyboard conventions. A focus move through the dialog manager
+// (WM_NEXTDLGCTL: to the next stop, the previous one, or a control named)
+// lands with the box's whole text selected, so that typing replaces it. Wine's
+// own Tab handling does not send it, so the test does.
+void DialogFocusMoveSelectsTheText(Program& p) {
+    struct Move {
+        const char* from;
+        const char* to;
+        WPARAM which; // 0 the next stop, 1 the previous one, or the control named
+        bool named;
+        std::u16string_view text;
+    };
+    const Move moves[] = {
+        {"Text1", "Text2", 0, false, u"Our menu of the day"},
+        {"Text4", "Text3", 1, false, u"Fish, chips and peas"},
+        {"Text1", "Text4", 0, true, u"Ann Lee"},
+        {"Text4", "Text5", 0, false, u"first line\r\nsecond line"},
+    };
+    for (const Move& move : moves) {
+        const std::string what = std::string("WM_NEXTDLGCTL from ") + move.from + " to " + move.to;
+        HWND to = p.Control(move.to);
+        SetText(to, move.text);
+        SendMessageW(to, EM_SETSEL, 0, 0);
+        Check(ClickToFocus(p, p.Control(move.from)), what + ": a click focuses " + move.from);
+        SendMessageW(p.form, WM_NEXTDLGCTL, move.named ? reinterpret_cast<WPARAM>(to) : move.which,
+                     move.named ? TRUE : FALSE);
+        Check(WaitFor([&] { return p.Focus() == to; }), what + ": the focus moves");
+        DWORD from = 1, till = 0;
+        SendMessageW(to, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&till));
+        Check(from == 0 && till == move.text.size(), what + ": the whole text is selected, not " +
+                                                         std::to_string(from) + " to " +
+                                                         std::to_string(till));
+    }
+}
+
+// Enter in the output box starts a new line there, where the caret is.
+void EnterStartsALineInTheOutputBox(Program& p) {
+    struct Case {
+        std::u16string_view text;
+        DWORD caret;
+        std::u16string_view after;
+    };
+    const Case cases[] = {
+        {u"first", 5, u"first\r\n"},
+        {u"headblock", 4, u"head\r\nblock"},
+        {u"", 0, u"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "Enter in the output box holding \"" + Narrow(c.text) + "\"";
+        HWND box = p.Control("Text5");
+        Check(ClickToFocus(p, box), what + ": a click focuses the output box");
+        SetText(box, c.text);
+        SendMessageW(box, EM_SETSEL, c.caret, c.caret);
+        Key(VK_RETURN);
+        Check(WaitFor([&] { return TextOf(box) == c.after; }, 3000),
+              what + " starts a new line at the caret: got \"" + Narrow(TextOf(box)) + "\"");
+        Check(p.Focus() == box, what + ": the focus stays in the output box");
+    }
+}
+
 void LongInputSurvivesWhole(Program& p) {
     // 1 Mi characters, with quotes, markup and characters beyond Latin.
     constexpr std::size_t Size = std::size_t{1} << 20;
@@ -1065,6 +1126,25 @@ std::u16string Decimal(HWND hwnd) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// A second notice replaces the one still being read rather than queueing
+// behind it: each notification asks for the most recent one alone
+// (NotificationProcessing_ImportantMostRecent 1 or _MostRecent 3, not _All 2,
+// _ImportantAll 0 or _CurrentThenMostRecent 4). Two quick Tags in a row.
+void NoticesReplaceOneAnother(Program& p, const std::wstring& log, std::size_t told) {
+    for (int press = 0; press < 2; ++press) {
+        Click(p.Control("Command1"));
+    }
+    Check(WaitFor([&] { return ReadLog(log).size() >= told + 2; }),
+          "two quick Tags raise two notifications");
+    const auto lines = ReadLog(log);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::u16string processing = lines[i].size() == 6 ? lines[i][3] : u"?";
+        Check(processing == u"3" || processing == u"1",
+              "notification " + std::to_string(i + 1) +
+                  " replaces any before it (processing 1 or 3), not " + Narrow(processing));
+    }
+}
+
 // After Tags and after Clear a screen reader is told briefly what happened,
 // and the focus stays where it was. Wine has no UI Automation notification
 // event, so a copy of the program runs beside a stand-in for UI Automation's
@@ -1121,6 +1201,7 @@ void TagsAndClearAreAnnounced(const std::wstring& uiaDll) {
         CheckText(line[4], notice, std::string(name) + "'s notification text");
         Check(p.Focus() == button, std::string(name) + ": the focus stays on the button");
     }
+    NoticesReplaceOneAnother(p, log, told);
 }
 
 // Puts the stand-in accessibility service in the place of the system's for
@@ -1236,6 +1317,8 @@ int wmain(int argc, wchar_t* argv[]) {
             if (wanted("keys")) {
                 EnterAndEscapeComposeNothing(p);
                 EnterOnAButtonPressesIt(p);
+                DialogFocusMoveSelectsTheText(p);
+                EnterStartsALineInTheOutputBox(p);
             }
             if (wanted("focus")) {
                 FocusIsKept(p);

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -1292,8 +1293,22 @@ int wmain(int argc, wchar_t* argv[]) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+    // HEADWRIGHT_TEST_ONLY: the parts to run, separated by commas; all if unset.
     const char* only = std::getenv("HEADWRIGHT_TEST_ONLY");
-    auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
+    auto wanted = [&](const char* part) {
+        if (!only) {
+            return true;
+        }
+        const std::string list = only, name = part;
+        for (std::size_t at = 0; at <= list.size();) {
+            const std::size_t comma = std::min(list.find(',', at), list.size());
+            if (list.compare(at, comma - at, name) == 0) {
+                return true;
+            }
+            at = comma + 1;
+        }
+        return false;
+    };
     try {
         std::unique_ptr<StandInService> service;
         if (argc == 6) {

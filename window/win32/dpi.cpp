@@ -5,9 +5,20 @@
 namespace headwright::win32 {
 namespace {
 
+// user32, or null where the tests hide its Windows 10 functions: with
+// HEADWRIGHT_TEST_WINDOWS7_DPI set, the program finds none of them and takes
+// the ways of Windows 7 and 8.1 below, so that those run on a newer system.
+HMODULE NewerUser32() {
+    static const HMODULE user32 =
+        GetEnvironmentVariableW(L"HEADWRIGHT_TEST_WINDOWS7_DPI", nullptr, 0) > 1
+            ? nullptr
+            : GetModuleHandleW(L"user32.dll");
+    return user32;
+}
+
 // One of user32's Windows 10 functions, or null where it is missing.
 template <typename Function> Function* User32(const char* name) {
-    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    HMODULE user32 = NewerUser32();
     return user32
                ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
                : nullptr;

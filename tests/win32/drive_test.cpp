@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <oleacc.h>
 #include <string>
 #include <vector>
+#include <wincodec.h>
 
 namespace {
 
@@ -852,6 +854,142 @@ void TextScalesWithTheDpi(Program& p) {
     }
 }
 
+// The background as the user sees it: the window's client area read from the
+// screen, away from the controls, against the committed artwork decoded here
+// (HEADWRIGHT_TEST_ARTWORK names its folder): at 100 % the picture itself, at
+// 200 % the double-size one, at 150 % the double-size one scaled down (the
+// average of the pixels each screen pixel covers). A picture scaled up from a
+// smaller one, or none drawn, lies far from it.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bgrx;
+};
+
+// The mean difference per channel (of 255) a sharp background may show. Under
+// Wine 8: 0 to 0.5 where the picture is drawn at its size (100 %, 200 %), 4
+// at 150 %; the picture for 100 % scaled up to 150 % lies 8.8 from it, and an
+// undrawn background 40 at 200 %.
+constexpr double MostBackgroundDifference = 6;
+
+Picture Decode(const std::wstring& path) {
+    Picture picture;
+    IWICImagingFactory* factory = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICBitmapSource* converted = nullptr;
+    UINT width = 0, height = 0;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame, &converted)) &&
+        SUCCEEDED(converted->GetSize(&width, &height))) {
+        picture.bgrx.resize(std::size_t{width} * height * 4);
+        if (SUCCEEDED(converted->CopyPixels(
+                nullptr, width * 4, static_cast<UINT>(picture.bgrx.size()), picture.bgrx.data()))) {
+            picture.width = static_cast<int>(width);
+            picture.height = static_cast<int>(height);
+        }
+    }
+    for (IUnknown* object : {static_cast<IUnknown*>(converted), static_cast<IUnknown*>(frame),
+                             static_cast<IUnknown*>(decoder), static_cast<IUnknown*>(factory)}) {
+        if (object) {
+            object->Release();
+        }
+    }
+    return picture;
+}
+
+// The client area's pixels as the screen shows them.
+Picture Screen(Program& p) {
+    RECT client;
+    GetClientRect(p.form, &client);
+    POINT origin{0, 0};
+    ClientToScreen(p.form, &origin);
+    Picture shot;
+    shot.width = client.right;
+    shot.height = client.bottom;
+    shot.bgrx.resize(std::size_t(shot.width) * shot.height * 4);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    std::copy_n(static_cast<unsigned char*>(bits), shot.bgrx.size(), shot.bgrx.begin());
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+void BackgroundIsTheArtworkAtItsSize(Program& p) {
+    const char* folder = std::getenv("HEADWRIGHT_TEST_ARTWORK");
+    if (!folder) {
+        return;
+    }
+    const std::string base(folder);
+    const bool doubled = dpi > 96;
+    const std::string file = base + (doubled ? "\\background@2x.jpg" : "\\background.jpg");
+    const Picture artwork = Decode(std::wstring(file.begin(), file.end()));
+    Check(artwork.width > 0, "the test decodes " + file);
+    // How many of the artwork's pixels one screen pixel covers, across.
+    const double step = doubled ? 192.0 / dpi : 96.0 / dpi;
+    Check(WaitFor([&] { return GetForegroundWindow() == p.form; }), "the window is in front");
+    Sleep(500); // drawn in full
+    const Picture shot = Screen(p);
+    std::vector<RECT> controls;
+    for (const auto& c : expected::Controls) {
+        controls.push_back({Scaled(c.left) - 3, Scaled(c.top) - 3, Scaled(c.left + c.width) + 3,
+                            Scaled(c.top + c.height) + 3});
+    }
+    double difference = 0;
+    long long compared = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const POINT at{x, y};
+            if (std::any_of(controls.begin(), controls.end(),
+                            [&](const RECT& r) { return PtInRect(&r, at) != FALSE; })) {
+                continue;
+            }
+            const int x0 = static_cast<int>(x * step), x1 = std::max(x0 + 1, int((x + 1) * step));
+            const int y0 = static_cast<int>(y * step), y1 = std::max(y0 + 1, int((y + 1) * step));
+            if (x1 > artwork.width || y1 > artwork.height) {
+                continue;
+            }
+            for (int channel = 0; channel < 3; ++channel) {
+                double sum = 0;
+                for (int v = y0; v < y1; ++v) {
+                    for (int u = x0; u < x1; ++u) {
+                        sum += artwork.bgrx[(std::size_t(v) * artwork.width + u) * 4 + channel];
+                    }
+                }
+                const double want = sum / ((x1 - x0) * (y1 - y0));
+                const double got = shot.bgrx[(std::size_t(y) * shot.width + x) * 4 + channel];
+                difference += std::abs(got - want);
+            }
+            ++compared;
+        }
+    }
+    const double mean = compared ? difference / (3.0 * compared) : 255;
+    std::printf("the background differs from the artwork by %.2f on average over %lld pixels\n",
+                mean, compared);
+    Check(compared > shot.width * shot.height / 3,
+          "the background shows between the controls over a third of the window");
+    Check(mean < MostBackgroundDifference,
+          "at " + std::to_string(dpi) + " DPI the background is the artwork at its size, sharp: " +
+              std::to_string(mean) + " from it on average");
+}
+
 // What the program handed the accessibility service, as the stand-in service
 // recorded it: for each control, its name and description.
 void DescriptionsReachTheirControls(Program& p) {
@@ -1322,6 +1460,9 @@ int wmain(int argc, wchar_t* argv[]) {
                 FrameAndControlsAreAsDesigned(p);
                 TextScalesWithTheDpi(p);
                 DescriptionsReachTheirControls(p);
+            }
+            if (wanted("background")) {
+                BackgroundIsTheArtworkAtItsSize(p);
             }
             if (wanted("tab")) {
                 TabFollowsTheTabOrder(p);

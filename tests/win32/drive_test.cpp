@@ -990,6 +990,65 @@ void BackgroundIsTheArtworkAtItsSize(Program& p) {
               std::to_string(mean) + " from it on average");
 }
 
+// A move to a monitor of another DPI: the window is handed WM_DPICHANGED
+// (from inside, by the hook DLL) and must then be laid out for the new DPI:
+// every control in its place there, fonts and icons at their sizes there;
+// then again back at the first. (The frame's size is not checked: Wine 8
+// draws the caption, borders and menu bar at the system's DPI whatever the
+// window's, so the client area comes out a few pixels off under it.)
+void TellDpi(Program& p, int dots) {
+    HMODULE dll = LoadLibraryW(hookPath.c_str());
+    auto* proc =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "ReadMenuHook")));
+    HHOOK hook =
+        dll && proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, dll, p.process.dwThreadId) : nullptr;
+    Check(hook != nullptr, "the hook DLL hooks into the program");
+    const int was = dpi;
+    dpi = dots; // what the checks from now on expect
+    PostMessageW(p.form, RegisterWindowMessageW(L"HeadwrightTestDpiChanged"),
+                 static_cast<WPARAM>(dots), 0);
+    // Laid out anew once the last control has its place there.
+    const auto& last = expected::Controls.back();
+    RECT r{};
+    const bool moved = WaitFor([&] {
+        p.FindControls();
+        if (p.controls.size() != expected::Controls.size()) {
+            return false;
+        }
+        GetWindowRect(p.controls.back(), &r);
+        MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+        return r.left == Scaled(last.left) && r.top == Scaled(last.top);
+    });
+    Check(moved, "handed DPI " + std::to_string(dots) + " (from " + std::to_string(was) +
+                     "), the window lays itself out there: " + last.name + " at " +
+                     std::to_string(r.left) + "," + std::to_string(r.top));
+    if (hook) {
+        UnhookWindowsHookEx(hook);
+    }
+}
+
+void MovesToAnotherDpi(Program& p) {
+    const int start = dpi;
+    for (const int dots : {start == 144 ? 192 : 144, 120, start}) {
+        TellDpi(p, dots);
+        p.FindControls();
+        Check(p.controls.size() == expected::Controls.size(), "every control is still there");
+        for (std::size_t i = 0; i < expected::Controls.size() && i < p.controls.size(); ++i) {
+            const auto& want = expected::Controls[i];
+            RECT r;
+            GetWindowRect(p.controls[i], &r);
+            MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+            Check(r.left == Scaled(want.left) && r.top == Scaled(want.top) &&
+                      r.right - r.left == Scaled(want.width) &&
+                      r.bottom - r.top == Scaled(want.height),
+                  std::string(want.name) + " at " + std::to_string(dots) +
+                      " DPI: " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                      std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
+        }
+        TextScalesWithTheDpi(p);
+    }
+}
+
 // What the program handed the accessibility service, as the stand-in service
 // recorded it: for each control, its name and description.
 void DescriptionsReachTheirControls(Program& p) {
@@ -1481,6 +1540,9 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("resize")) {
                 ResizingMovesNoControl(p);
+            }
+            if (wanted("dpichange")) {
+                MovesToAnotherDpi(p);
             }
             if (wanted("messages")) {
                 MessageIsShown(p, u"About", expected::AboutTitle, expected::AboutText(), false);

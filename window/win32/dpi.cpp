@@ -5,15 +5,17 @@
 namespace headwright::win32 {
 namespace {
 
-// user32, or null where the tests hide its Windows 10 functions: with
-// HEADWRIGHT_TEST_WINDOWS7_DPI set, the program finds none of them and takes
-// the ways of Windows 7 and 8.1 below, so that those run on a newer system.
+// user32, or null in the tests' build made with HEADWRIGHT_HIDE_WINDOWS10_DPI
+// (headwright_windows7dpi.exe, never shipped): there the program finds none of
+// user32's Windows 10 functions and takes the ways of Windows 7 and 8.1 below,
+// so that those run on a newer system.
 HMODULE NewerUser32() {
-    static const HMODULE user32 =
-        GetEnvironmentVariableW(L"HEADWRIGHT_TEST_WINDOWS7_DPI", nullptr, 0) > 1
-            ? nullptr
-            : GetModuleHandleW(L"user32.dll");
+#ifdef HEADWRIGHT_HIDE_WINDOWS10_DPI
+    return nullptr;
+#else
+    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     return user32;
+#endif
 }
 
 // One of user32's Windows 10 functions, or null where it is missing.

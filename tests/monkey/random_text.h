@@ -41,6 +41,13 @@ struct TextRules {
     // Windows program under Wine 8, whose own text shaping dies on some marks
     // after some letters; see the notes on Wine in CONTRIBUTING.md.
     bool marks = true;
+    // Letters of the scripts whose fonts position marks (GPOS mark and
+    // mark-to-mark lookups): Arabic, Hebrew and Greek. Off for the Windows
+    // program under Wine 8, whose mark-to-mark positioning can die on their
+    // runs even with no mark in the text; each such letter is then a Cyrillic
+    // one, whose font under Wine positions nothing, drawn from the same roll,
+    // so that every other unit of a seed's texts stays as it was.
+    bool markPositionedScripts = true;
 };
 
 // How long a random text is: often empty or short, now and then up to `most`.
@@ -166,6 +173,9 @@ inline void Piece(Rng& rng, std::vector<char32_t>& out, unsigned kind, const Tex
                     out.back() = 0x627;
                 }
                 break;
+            }
+            if (!rules.markPositionedScripts && (script == 0 || script == 5 || script == 6)) {
+                out.back() = 0x410 + out.back() % 0x40;
             }
         }
         break;

@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,7 @@
 #include <oleacc.h>
 #include <string>
 #include <vector>
+#include <wincodec.h>
 
 namespace {
 
@@ -552,6 +555,67 @@ void EnterOnAButtonPressesIt(Program& p) {
     }
 }
 
+// The edits' keyboard conventions. A focus move through the dialog manager
+// (WM_NEXTDLGCTL: to the next stop, the previous one, or a control named)
+// lands with the box's whole text selected, so that typing replaces it. Wine's
+// own Tab handling does not send it, so the test does.
+void DialogFocusMoveSelectsTheText(Program& p) {
+    struct Move {
+        const char* from;
+        const char* to;
+        WPARAM which; // 0 the next stop, 1 the previous one, or the control named
+        bool named;
+        std::u16string_view text;
+    };
+    const Move moves[] = {
+        {"Text1", "Text2", 0, false, u"Our menu of the day"},
+        {"Text4", "Text3", 1, false, u"Fish, chips and peas"},
+        {"Text1", "Text4", 0, true, u"Ann Lee"},
+        {"Text4", "Text5", 0, false, u"first line\r\nsecond line"},
+    };
+    for (const Move& move : moves) {
+        const std::string what = std::string("WM_NEXTDLGCTL from ") + move.from + " to " + move.to;
+        HWND to = p.Control(move.to);
+        SetText(to, move.text);
+        SendMessageW(to, EM_SETSEL, 0, 0);
+        Check(ClickToFocus(p, p.Control(move.from)), what + ": a click focuses " + move.from);
+        SendMessageW(p.form, WM_NEXTDLGCTL, move.named ? reinterpret_cast<WPARAM>(to) : move.which,
+                     move.named ? TRUE : FALSE);
+        Check(WaitFor([&] { return p.Focus() == to; }), what + ": the focus moves");
+        DWORD from = 1, till = 0;
+        SendMessageW(to, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&till));
+        Check(from == 0 && till == move.text.size(), what + ": the whole text is selected, not " +
+                                                         std::to_string(from) + " to " +
+                                                         std::to_string(till));
+    }
+}
+
+// Enter in the output box starts a new line there, where the caret is.
+void EnterStartsALineInTheOutputBox(Program& p) {
+    struct Case {
+        std::u16string_view text;
+        DWORD caret;
+        std::u16string_view after;
+    };
+    const Case cases[] = {
+        {u"first", 5, u"first\r\n"},
+        {u"headblock", 4, u"head\r\nblock"},
+        {u"", 0, u"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "Enter in the output box holding \"" + Narrow(c.text) + "\"";
+        HWND box = p.Control("Text5");
+        Check(ClickToFocus(p, box), what + ": a click focuses the output box");
+        SetText(box, c.text);
+        SendMessageW(box, EM_SETSEL, c.caret, c.caret);
+        Key(VK_RETURN);
+        Check(WaitFor([&] { return TextOf(box) == c.after; }, 3000),
+              what + " starts a new line at the caret: got \"" + Narrow(TextOf(box)) + "\"");
+        Check(p.Focus() == box, what + ": the focus stays in the output box");
+    }
+}
+
 void LongInputSurvivesWhole(Program& p) {
     // 1 Mi characters, with quotes, markup and characters beyond Latin.
     constexpr std::size_t Size = std::size_t{1} << 20;
@@ -787,6 +851,201 @@ void TextScalesWithTheDpi(Program& p) {
         Check(fontsSeen[i].textHeight == textHeight && textHeight * 96 >= designText * dpi - 96,
               name + " text height " + std::to_string(fontsSeen[i].textHeight) + ", want " +
                   std::to_string(textHeight) + " (" + std::to_string(designText) + " at 96 DPI)");
+    }
+}
+
+// The background as the user sees it: the window's client area read from the
+// screen, away from the controls, against the committed artwork decoded here
+// (HEADWRIGHT_TEST_ARTWORK names its folder): at 100 % the picture itself, at
+// 200 % the double-size one, at 150 % the double-size one scaled down (the
+// average of the pixels each screen pixel covers). A picture scaled up from a
+// smaller one, or none drawn, lies far from it.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bgrx;
+};
+
+// The mean difference per channel (of 255) a sharp background may show. Under
+// Wine 8: 0 to 0.5 where the picture is drawn at its size (100 %, 200 %), 4
+// at 150 %; the picture for 100 % scaled up to 150 % lies 8.8 from it, and an
+// undrawn background 40 at 200 %.
+constexpr double MostBackgroundDifference = 6;
+
+Picture Decode(const std::wstring& path) {
+    Picture picture;
+    IWICImagingFactory* factory = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICBitmapSource* converted = nullptr;
+    UINT width = 0, height = 0;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame, &converted)) &&
+        SUCCEEDED(converted->GetSize(&width, &height))) {
+        picture.bgrx.resize(std::size_t{width} * height * 4);
+        if (SUCCEEDED(converted->CopyPixels(
+                nullptr, width * 4, static_cast<UINT>(picture.bgrx.size()), picture.bgrx.data()))) {
+            picture.width = static_cast<int>(width);
+            picture.height = static_cast<int>(height);
+        }
+    }
+    for (IUnknown* object : {static_cast<IUnknown*>(converted), static_cast<IUnknown*>(frame),
+                             static_cast<IUnknown*>(decoder), static_cast<IUnknown*>(factory)}) {
+        if (object) {
+            object->Release();
+        }
+    }
+    return picture;
+}
+
+// The client area's pixels as the screen shows them.
+Picture Screen(Program& p) {
+    RECT client;
+    GetClientRect(p.form, &client);
+    POINT origin{0, 0};
+    ClientToScreen(p.form, &origin);
+    Picture shot;
+    shot.width = client.right;
+    shot.height = client.bottom;
+    shot.bgrx.resize(std::size_t(shot.width) * shot.height * 4);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    std::copy_n(static_cast<unsigned char*>(bits), shot.bgrx.size(), shot.bgrx.begin());
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+void BackgroundIsTheArtworkAtItsSize(Program& p) {
+    const char* folder = std::getenv("HEADWRIGHT_TEST_ARTWORK");
+    if (!folder) {
+        return;
+    }
+    const std::string base(folder);
+    const bool doubled = dpi > 96;
+    const std::string file = base + (doubled ? "\\background@2x.jpg" : "\\background.jpg");
+    const Picture artwork = Decode(std::wstring(file.begin(), file.end()));
+    Check(artwork.width > 0, "the test decodes " + file);
+    // How many of the artwork's pixels one screen pixel covers, across.
+    const double step = doubled ? 192.0 / dpi : 96.0 / dpi;
+    Check(WaitFor([&] { return GetForegroundWindow() == p.form; }), "the window is in front");
+    Sleep(500); // drawn in full
+    const Picture shot = Screen(p);
+    std::vector<RECT> controls;
+    for (const auto& c : expected::Controls) {
+        controls.push_back({Scaled(c.left) - 3, Scaled(c.top) - 3, Scaled(c.left + c.width) + 3,
+                            Scaled(c.top + c.height) + 3});
+    }
+    double difference = 0;
+    long long compared = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const POINT at{x, y};
+            if (std::any_of(controls.begin(), controls.end(),
+                            [&](const RECT& r) { return PtInRect(&r, at) != FALSE; })) {
+                continue;
+            }
+            const int x0 = static_cast<int>(x * step), x1 = std::max(x0 + 1, int((x + 1) * step));
+            const int y0 = static_cast<int>(y * step), y1 = std::max(y0 + 1, int((y + 1) * step));
+            if (x1 > artwork.width || y1 > artwork.height) {
+                continue;
+            }
+            for (int channel = 0; channel < 3; ++channel) {
+                double sum = 0;
+                for (int v = y0; v < y1; ++v) {
+                    for (int u = x0; u < x1; ++u) {
+                        sum += artwork.bgrx[(std::size_t(v) * artwork.width + u) * 4 + channel];
+                    }
+                }
+                const double want = sum / ((x1 - x0) * (y1 - y0));
+                const double got = shot.bgrx[(std::size_t(y) * shot.width + x) * 4 + channel];
+                difference += std::abs(got - want);
+            }
+            ++compared;
+        }
+    }
+    const double mean = compared ? difference / (3.0 * compared) : 255;
+    std::printf("the background differs from the artwork by %.2f on average over %lld pixels\n",
+                mean, compared);
+    Check(compared > shot.width * shot.height / 3,
+          "the background shows between the controls over a third of the window");
+    Check(mean < MostBackgroundDifference,
+          "at " + std::to_string(dpi) + " DPI the background is the artwork at its size, sharp: " +
+              std::to_string(mean) + " from it on average");
+}
+
+// A move to a monitor of another DPI: the window is handed WM_DPICHANGED
+// (from inside, by the hook DLL) and must then be laid out for the new DPI:
+// every control in its place there, fonts and icons at their sizes there;
+// then again back at the first. (The frame's size is not checked: Wine 8
+// draws the caption, borders and menu bar at the system's DPI whatever the
+// window's, so the client area comes out a few pixels off under it.)
+void TellDpi(Program& p, int dots) {
+    HMODULE dll = LoadLibraryW(hookPath.c_str());
+    auto* proc =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "ReadMenuHook")));
+    HHOOK hook =
+        dll && proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, dll, p.process.dwThreadId) : nullptr;
+    Check(hook != nullptr, "the hook DLL hooks into the program");
+    const int was = dpi;
+    dpi = dots; // what the checks from now on expect
+    PostMessageW(p.form, RegisterWindowMessageW(L"HeadwrightTestDpiChanged"),
+                 static_cast<WPARAM>(dots), 0);
+    // Laid out anew once the last control has its place there.
+    const auto& last = expected::Controls.back();
+    RECT r{};
+    const bool moved = WaitFor([&] {
+        p.FindControls();
+        if (p.controls.size() != expected::Controls.size()) {
+            return false;
+        }
+        GetWindowRect(p.controls.back(), &r);
+        MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+        return r.left == Scaled(last.left) && r.top == Scaled(last.top);
+    });
+    Check(moved, "handed DPI " + std::to_string(dots) + " (from " + std::to_string(was) +
+                     "), the window lays itself out there: " + last.name + " at " +
+                     std::to_string(r.left) + "," + std::to_string(r.top));
+    if (hook) {
+        UnhookWindowsHookEx(hook);
+    }
+}
+
+void MovesToAnotherDpi(Program& p) {
+    const int start = dpi;
+    for (const int dots : {start == 144 ? 192 : 144, 120, start}) {
+        TellDpi(p, dots);
+        p.FindControls();
+        Check(p.controls.size() == expected::Controls.size(), "every control is still there");
+        for (std::size_t i = 0; i < expected::Controls.size() && i < p.controls.size(); ++i) {
+            const auto& want = expected::Controls[i];
+            RECT r;
+            GetWindowRect(p.controls[i], &r);
+            MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+            Check(r.left == Scaled(want.left) && r.top == Scaled(want.top) &&
+                      r.right - r.left == Scaled(want.width) &&
+                      r.bottom - r.top == Scaled(want.height),
+                  std::string(want.name) + " at " + std::to_string(dots) +
+                      " DPI: " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                      std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
+        }
+        TextScalesWithTheDpi(p);
     }
 }
 
@@ -1155,6 +1414,25 @@ std::u16string Decimal(HWND hwnd) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// A second notice replaces the one still being read rather than queueing
+// behind it: each notification asks for the most recent one alone
+// (NotificationProcessing_ImportantMostRecent 1 or _MostRecent 3, not _All 2,
+// _ImportantAll 0 or _CurrentThenMostRecent 4). Two quick Tags in a row.
+void NoticesReplaceOneAnother(Program& p, const std::wstring& log, std::size_t told) {
+    for (int press = 0; press < 2; ++press) {
+        Click(p.Control("Command1"));
+    }
+    Check(WaitFor([&] { return ReadLog(log).size() >= told + 2; }),
+          "two quick Tags raise two notifications");
+    const auto lines = ReadLog(log);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::u16string processing = lines[i].size() == 6 ? lines[i][3] : u"?";
+        Check(processing == u"3" || processing == u"1",
+              "notification " + std::to_string(i + 1) +
+                  " replaces any before it (processing 1 or 3), not " + Narrow(processing));
+    }
+}
+
 // After Tags and after Clear a screen reader is told briefly what happened,
 // and the focus stays where it was. Wine has no UI Automation notification
 // event, so a copy of the program runs beside a stand-in for UI Automation's
@@ -1213,6 +1491,7 @@ void TagsAndClearAreAnnounced(const std::wstring& uiaDll) {
                   std::string(name) + "'s notification names the program");
         Check(p.Focus() == button, std::string(name) + ": the focus stays on the button");
     }
+    NoticesReplaceOneAnother(p, log, told);
 }
 
 // Puts the stand-in accessibility service in the place of the system's for
@@ -1303,8 +1582,22 @@ int wmain(int argc, wchar_t* argv[]) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+    // HEADWRIGHT_TEST_ONLY: the parts to run, separated by commas; all if unset.
     const char* only = std::getenv("HEADWRIGHT_TEST_ONLY");
-    auto wanted = [&](const char* part) { return !only || std::string(only) == part; };
+    auto wanted = [&](const char* part) {
+        if (!only) {
+            return true;
+        }
+        const std::string list = only, name = part;
+        for (std::size_t at = 0; at <= list.size();) {
+            const std::size_t comma = std::min(list.find(',', at), list.size());
+            if (list.compare(at, comma - at, name) == 0) {
+                return true;
+            }
+            at = comma + 1;
+        }
+        return false;
+    };
     try {
         std::unique_ptr<StandInService> service;
         if (argc == 6) {
@@ -1319,6 +1612,9 @@ int wmain(int argc, wchar_t* argv[]) {
                 TextScalesWithTheDpi(p);
                 DescriptionsReachTheirControls(p);
             }
+            if (wanted("background")) {
+                BackgroundIsTheArtworkAtItsSize(p);
+            }
             if (wanted("tab")) {
                 TabFollowsTheTabOrder(p);
             }
@@ -1328,12 +1624,17 @@ int wmain(int argc, wchar_t* argv[]) {
             if (wanted("keys")) {
                 EnterAndEscapeComposeNothing(p);
                 EnterOnAButtonPressesIt(p);
+                DialogFocusMoveSelectsTheText(p);
+                EnterStartsALineInTheOutputBox(p);
             }
             if (wanted("focus")) {
                 FocusIsKept(p);
             }
             if (wanted("resize")) {
                 ResizingMovesNoControl(p);
+            }
+            if (wanted("dpichange")) {
+                MovesToAnotherDpi(p);
             }
             if (wanted("messages")) {
                 MessageIsShown(p, u"About", expected::AboutTitle, expected::AboutText(), false);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # headwright.exe stands alone: it imports only Windows' own libraries (the
 # compiler's run time is linked in), nothing that Windows 7 SP1 lacks (those
-# named in newer-than-windows7.txt), and stays under 1 MiB.
+# named in newer-than-windows7.txt), holds no test seam (no HEADWRIGHT_TEST
+# text, such as the name of a variable it would read), and stays under 1 MiB.
 #   exe_test.sh HEADWRIGHT.EXE
 set -uo pipefail
 exe=$1
@@ -22,6 +23,9 @@ check "it imports functions by name" test "${#functions[@]}" -gt 20
 newer=$(grep -v -e '^#' -e '^$' "$(dirname "$0")/newer-than-windows7.txt" |
     grep -Fxf - <(printf '%s\n' "${functions[@]}"))
 check "it imports nothing newer than Windows 7 SP1${newer:+ (it does: $(echo $newer))}" test -z "$newer"
+# Both the 8-bit and the UTF-16 (little-endian) strings.
+seams=$({ strings -a "$exe"; strings -a -e l "$exe"; } | grep -i 'HEADWRIGHT_TEST')
+check "it holds no test seam${seams:+ (it does: $(echo $seams))}" test -z "$seams"
 size=$(stat -c %s "$exe")
 echo "size: $size bytes"
 check "under 1 MiB" test "$size" -lt 1048576

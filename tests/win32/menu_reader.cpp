@@ -7,6 +7,10 @@
 // and last, for each visible control, the height of the font it draws its
 // text in and of a line of that text as measured there:
 //   font<TAB>control<TAB>font height<TAB>text height
+// Asked the other message, it hands the window, as Windows does when the
+// window moves to a monitor of another DPI, WM_DPICHANGED with the DPI the
+// message carries and the window's place as the suggested one (a rectangle
+// that another process cannot hand over).
 #include <windows.h>
 
 #include <initializer_list>
@@ -96,9 +100,18 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     static const UINT request = RegisterWindowMessageW(L"HeadwrightTestReadMenu");
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         MSG* message = reinterpret_cast<MSG*>(lParam);
+        static const UINT dpiChange = RegisterWindowMessageW(L"HeadwrightTestDpiChanged");
         if (message->message == request) {
             Report(message->hwnd, reinterpret_cast<HWND>(message->wParam));
             message->message = WM_NULL;
+        } else if (message->message == dpiChange) {
+            // The message itself becomes the window's WM_DPICHANGED.
+            static RECT suggested{};
+            GetWindowRect(message->hwnd, &suggested);
+            const WORD dots = static_cast<WORD>(message->wParam);
+            message->message = WM_DPICHANGED;
+            message->wParam = MAKEWPARAM(dots, dots);
+            message->lParam = reinterpret_cast<LPARAM>(&suggested);
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);

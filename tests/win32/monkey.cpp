@@ -19,9 +19,11 @@
 // HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and HEADWRIGHT_MONKEY_STEPS
 // take the place of --seed, --seconds and --steps when set.
 //
-// Its random texts hold no combining marks: Wine 8's own text shaping dies on
-// some marks after some letters (see the notes on Wine in CONTRIBUTING.md);
-// that is Wine's fault, not the program's.
+// Its random texts hold no combining marks and no letters of the scripts whose
+// fonts position marks (Arabic, Hebrew, Greek): Wine 8's own text shaping dies
+// on some marks after some letters, and in its mark-to-mark positioning
+// (GPOS_apply_MarkToMark) on runs of those scripts even with no mark (see the
+// notes on Wine in CONTRIBUTING.md); that is Wine's fault, not the program's.
 #include "expected.h"
 #include "monkey/random_text.h"
 
@@ -471,6 +473,7 @@ const Special Specials[] = {
 std::string Offer(Rng& rng, std::size_t& offered) {
     monkey::TextRules rules;
     rules.marks = false; // see the notes on Wine at the top
+    rules.markPositionedScripts = false;
     const auto text =
         monkey::Utf16(monkey::RandomText(rng, monkey::RandomLength(rng, options.mostPaste), rules));
     const bool empty = Chance(rng, 12);

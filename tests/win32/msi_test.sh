@@ -63,6 +63,46 @@ check "it runs after the folders are known and before the product is registered"
 check "a rule removes the maker's folder on removal" \
     test "$(table RemoveFile | awk -F'\t' '$3 == "" && $4 == "MakerFolder" && $5 == 2' | wc -l)" = 1
 
+# What Wine's installer does not act on, read from the files: the
+# Add/Remove Programs entry's icon, an install for every user of the machine,
+# a package code that follows the content, and the program's own manifest
+# asking for per-monitor DPI awareness.
+icon=$(property ARPPRODUCTICON)
+# (Exported in the scratch folder, where msiinfo writes the icon's stream.)
+icon_row=$(cd "$dir" && msiinfo export "$msi" Icon | tail -n +4 | tr -d '\r' |
+    awk -F'\t' -v key="$icon" '$1 == key')
+check "Add/Remove Programs shows an icon of the package's Icon table" \
+    test -n "$icon" -a -n "$icon_row"
+check "the install is for every user of the machine (ALLUSERS is 1)" test "$(property ALLUSERS)" = 1
+check "nothing lets the user turn it into an install for one user" \
+    test -z "$(property MSIINSTALLPERUSER)$(row Property ALLUSERS | grep -v $'\t1$')"
+summary() { msiinfo suminfo "$1" | tr -d '\r' | sed -n "s/^$2: //p"; }
+# The summary's word count: bit 3 set would say the package needs no elevation,
+# as an install for one user does.
+word_count=$(summary "$msi" Source | cut -d' ' -f1)
+check "the summary asks for elevated rights (word count $word_count, bit 3 clear)" \
+    test $(((${word_count:-8} & 8) == 0)) = 1
+# The same package made again from the same inputs, and once with one byte of
+# the program changed: the package code is the same, then another.
+package_code=$(summary "$msi" 'Revision number (UUID)')
+epoch=$(date -u -d "$(summary "$msi" Created)" +%s)
+for variant in same changed; do
+    mkdir -p "$dir/$variant" && cp -r "$wxs_dir"/. "$dir/$variant"/
+    [[ $variant == changed ]] && printf '\0' >>"$dir/$variant/headwright.exe"
+    (cd "$dir/$variant" && "$(dirname "$0")/../../packaging/windows/make-msi.sh" "$dir/$variant.msi" \
+        1.0.2 "$(property ProductCode)" 1.0.0.2 "$epoch") >"$dir/$variant.log" 2>&1 ||
+        cat "$dir/$variant.log"
+done
+check "the same inputs make the same package code ($package_code)" \
+    test "$(summary "$dir/same.msi" 'Revision number (UUID)')" = "$package_code"
+check "another content makes another package code" \
+    test -n "$package_code" -a "$(summary "$dir/changed.msi" 'Revision number (UUID)')" != "$package_code"
+manifest=$(wrestool -x --raw -t 24 -n 1 "$wxs_dir/headwright.exe" | tr -d '\r')
+check "the program's manifest asks for per-monitor DPI awareness (version 2)" \
+    grep -q '<dpiAwareness[^>]*>PerMonitorV2' <<<"$manifest"
+check "and, for Windows before 10 1607, per-monitor in dpiAware" \
+    grep -q '<dpiAware[^>]*>true/pm<' <<<"$manifest"
+
 # A later version of the same product, made the same way.
 (cd "$wxs_dir" && "$(dirname "$0")/../../packaging/windows/make-msi.sh" "$dir/later.msi" 1.0.3 \
     "{6C0E3F5B-0F4E-4C8A-9D43-2B7F3A1E5D03}" 1.0.0.3 1700000000) >"$dir/wixl.log" 2>&1 ||

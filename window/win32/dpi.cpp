@@ -5,9 +5,22 @@
 namespace headwright::win32 {
 namespace {
 
+// user32, or null in the tests' build made with HEADWRIGHT_HIDE_WINDOWS10_DPI
+// (headwright_windows7dpi.exe, never shipped): there the program finds none of
+// user32's Windows 10 functions and takes the ways of Windows 7 and 8.1 below,
+// so that those run on a newer system.
+HMODULE NewerUser32() {
+#ifdef HEADWRIGHT_HIDE_WINDOWS10_DPI
+    return nullptr;
+#else
+    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32;
+#endif
+}
+
 // One of user32's Windows 10 functions, or null where it is missing.
 template <typename Function> Function* User32(const char* name) {
-    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    HMODULE user32 = NewerUser32();
     return user32
                ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
                : nullptr;
@@ -97,16 +110,34 @@ WindowIcons::~WindowIcons() {
     }
 }
 
+namespace {
+
+// The icon holds the sizes that 100 %, 125 %, 150 % and 200 % ask for; other
+// sizes are scaled from the nearest.
+HICON LoadIconAt(HINSTANCE instance, int id, int width, int height, UINT dpi) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                         SystemMetricForDpi(width, dpi),
+                                         SystemMetricForDpi(height, dpi), LR_DEFAULTCOLOR));
+}
+
+} // namespace
+
+void WindowIcons::LoadForClass(WNDCLASSEXW& cls, int id, UINT dpi) {
+    classBig_ = LoadIconAt(cls.hInstance, id, SM_CXICON, SM_CYICON, dpi);
+    classSmall_ = LoadIconAt(cls.hInstance, id, SM_CXSMICON, SM_CYSMICON, dpi);
+    cls.hIcon = classBig_;
+    // Given, so that the class does not make its own small one from the big.
+    cls.hIconSm = classSmall_;
+}
+
+void WindowIcons::Show(HWND window) const {
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classBig_));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(classSmall_));
+}
+
 void WindowIcons::Apply(HWND window, HINSTANCE instance, int id, UINT dpi) {
-    // The icon holds the sizes that 100 %, 125 %, 150 % and 200 % ask for;
-    // other sizes are scaled from the nearest.
-    auto load = [&](int width, int height) {
-        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                             SystemMetricForDpi(width, dpi),
-                                             SystemMetricForDpi(height, dpi), LR_DEFAULTCOLOR));
-    };
-    HICON bigIcon = load(SM_CXICON, SM_CYICON);
-    HICON smallIcon = load(SM_CXSMICON, SM_CYSMICON);
+    HICON bigIcon = LoadIconAt(instance, id, SM_CXICON, SM_CYICON, dpi);
+    HICON smallIcon = LoadIconAt(instance, id, SM_CXSMICON, SM_CYSMICON, dpi);
     Replace(window, ICON_BIG, bigIcon, big_);
     Replace(window, ICON_SMALL, smallIcon, small_);
 }

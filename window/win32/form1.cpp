@@ -37,9 +37,11 @@ constexpr int CommandId(form::Command command) {
 }
 // Posted by the output box when a paste would make it too slow to wrap.
 constexpr UINT LongPasteMessage = WM_APP + 1;
-// Posted after the first paint: hands the controls' names and descriptions to
-// the accessibility service, which takes a while to start.
-constexpr UINT AccessibilityMessage = WM_APP + 2;
+// Started by the first paint, this timer's first tick, which comes once the
+// program has waited for input, hands the controls' names and descriptions to
+// the accessibility service, which takes a while to start; until then the
+// hidden labels name the edits.
+constexpr UINT_PTR AccessibilityTimer = 1;
 
 // Whether the word-wrapping edit control wraps `text` within the design's
 // budget for the output box.
@@ -158,11 +160,16 @@ LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 // A control got the keyboard focus: remember it, and show the focused button,
 // if any, as the one that Enter presses.
+// Only a button whose look changes is drawn again.
 void FocusMoved(std::size_t index) {
     window.focused = index;
     for (std::size_t button : {form::Command1, form::Command2}) {
-        const WPARAM style = button == index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        SendMessageW(window.controls[button], BM_SETSTYLE, style, TRUE);
+        const bool isDefault = button == index;
+        if (isDefault != ((GetWindowLongW(window.controls[button], GWL_STYLE) & BS_TYPEMASK) ==
+                          BS_DEFPUSHBUTTON)) {
+            SendMessageW(window.controls[button], BM_SETSTYLE,
+                         isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        }
     }
 }
 
@@ -464,20 +471,27 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         EndPaint(hwnd, &paint);
         if (!window.painted) {
             window.painted = true;
-            PostMessageW(hwnd, AccessibilityMessage, 0, 0);
+            SetTimer(hwnd, AccessibilityTimer, USER_TIMER_MINIMUM, nullptr);
         }
         return 0;
     }
-    case AccessibilityMessage:
-        window.described = true;
-        DescribeControls(0, form::ControlCount);
-        return 0;
+    case WM_TIMER:
+        if (wParam == AccessibilityTimer) {
+            KillTimer(hwnd, AccessibilityTimer);
+            window.described = true;
+            DescribeControls(0, form::ControlCount);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case LongPasteMessage:
         PasteUnwrapped();
         return 0;
     case WM_DPICHANGED:
         ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_NCCREATE:
+        window.icons.Show(hwnd);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -499,7 +513,7 @@ int RunProgram(HINSTANCE instance, int show) {
     cls.cbSize = sizeof(cls);
     cls.lpfnWndProc = WindowProc;
     cls.hInstance = instance;
-    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(HEADWRIGHT_ICON));
+    window.icons.LoadForClass(cls, HEADWRIGHT_ICON, SystemDpi());
     cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.lpszClassName = ClassName;
     RegisterClassExW(&cls);
@@ -515,9 +529,9 @@ int RunProgram(HINSTANCE instance, int show) {
     }
     window.dpi = WindowDpi(window.hwnd);
     window.font = MakeFont(window.dpi);
-    window.icons.Apply(window.hwnd, instance, HEADWRIGHT_ICON, window.dpi);
     CreateControls();
     if (window.dpi != SystemDpi()) {
+        window.icons.Apply(window.hwnd, instance, HEADWRIGHT_ICON, window.dpi);
         const SIZE fitted = FrameSize(window.dpi);
         SetWindowPos(window.hwnd, nullptr, 0, 0, fitted.cx, fitted.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -17,8 +17,12 @@
 //          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--verbose]
 //          PROGRAM [ARG...]
 //
-// HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and HEADWRIGHT_MONKEY_STEPS
-// take the place of --seed, --seconds and --steps when set.
+// A run is as long as --steps, or as --seconds without it. With both, the
+// steps bound the run, so that it takes the same steps on every machine, and
+// the seconds are only a safety net: a run that reaches them stops there and
+// says so. HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and
+// HEADWRIGHT_MONKEY_STEPS take the place of --seed, --seconds and --steps
+// when set (HEADWRIGHT_MONKEY_STEPS=0 for a run bounded by time alone).
 #include "expected.h"
 #include "random_text.h"
 
@@ -55,7 +59,7 @@ using monkey::Roll;
 
 struct Options {
     std::uint64_t seed = 1;
-    double seconds = 60;
+    double seconds = 0;      // 0: 60 s without --steps, no time limit with them
     std::uint64_t steps = 0; // 0: no limit but the time
     double answerSeconds = 10;
     std::size_t mostPaste = std::size_t{3} << 20;
@@ -1000,9 +1004,15 @@ int main(int argc, char** argv) {
     tempDir = pattern;
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::string length = options.steps != 0
-                                   ? std::to_string(options.steps) + " steps"
-                                   : std::to_string(static_cast<int>(options.seconds)) + " s";
+    if (options.steps == 0 && options.seconds <= 0) {
+        options.seconds = 60;
+    }
+    std::string length = options.steps != 0
+                             ? std::to_string(options.steps) + " steps"
+                             : std::to_string(static_cast<int>(options.seconds)) + " s";
+    if (options.steps != 0 && options.seconds > 0) {
+        length += " (at most " + std::to_string(static_cast<int>(options.seconds)) + " s)";
+    }
     std::printf("monkey: seed %llu, for %s, answers within %.0f s, pastes up to %zu bytes\n",
                 static_cast<unsigned long long>(options.seed), length.c_str(),
                 options.answerSeconds, options.mostPaste);
@@ -1014,9 +1024,13 @@ int main(int argc, char** argv) {
     Start();
     ClearAndCheck();
     program.baseRss = std::max(program.baseRss, Rss(program.pid));
+    bool capped = false; // stopped by the time before the steps were done
     for (stepNumber = 1;; ++stepNumber) {
-        if ((options.steps != 0 && stepNumber > options.steps) ||
-            (Since(start) >= options.seconds && options.steps == 0)) {
+        if (options.steps != 0 && stepNumber > options.steps) {
+            break;
+        }
+        if (options.seconds > 0 && Since(start) >= options.seconds) {
+            capped = options.steps != 0;
             break;
         }
         if (!Running()) {
@@ -1049,6 +1063,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(stepNumber),
                 static_cast<unsigned long long>(options.seed), Since(start), restarts,
                 program.baseRss >> 20, program.peakRss >> 20, biggestOfRun);
+    if (capped) {
+        std::printf("monkey: stopped by the time limit of %.0f s before step %llu of %llu\n",
+                    options.seconds, static_cast<unsigned long long>(stepNumber + 1),
+                    static_cast<unsigned long long>(options.steps));
+    }
     Cleanup();
     return 0;
 }

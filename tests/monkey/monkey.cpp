@@ -1065,7 +1065,7 @@ int main(int argc, char** argv) {
                 program.baseRss >> 20, program.peakRss >> 20, biggestOfRun);
     if (capped) {
         std::printf("monkey: stopped by the time limit of %.0f s before step %llu of %llu\n",
-                    options.seconds, static_cast<unsigned long long>(stepNumber + 1),
+                    options.seconds, static_cast<unsigned long long>(stepNumber) + 1,
                     static_cast<unsigned long long>(options.steps));
     }
     Cleanup();

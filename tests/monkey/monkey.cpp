@@ -25,6 +25,7 @@
 // when set (HEADWRIGHT_MONKEY_STEPS=0 for a run bounded by time alone).
 #include "expected.h"
 #include "random_text.h"
+#include "run_length.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -1004,15 +1005,7 @@ int main(int argc, char** argv) {
     tempDir = pattern;
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (options.steps == 0 && options.seconds <= 0) {
-        options.seconds = 60;
-    }
-    std::string length = options.steps != 0
-                             ? std::to_string(options.steps) + " steps"
-                             : std::to_string(static_cast<int>(options.seconds)) + " s";
-    if (options.steps != 0 && options.seconds > 0) {
-        length += " (at most " + std::to_string(static_cast<int>(options.seconds)) + " s)";
-    }
+    const std::string length = monkey::RunLength(options.steps, options.seconds);
     std::printf("monkey: seed %llu, for %s, answers within %.0f s, pastes up to %zu bytes\n",
                 static_cast<unsigned long long>(options.seed), length.c_str(),
                 options.answerSeconds, options.mostPaste);

@@ -28,6 +28,7 @@
 // Wine's fault, not the program's.
 #include "expected.h"
 #include "monkey/random_text.h"
+#include "monkey/run_length.h"
 
 #include <windows.h>
 
@@ -715,15 +716,7 @@ int wmain(int argc, wchar_t** argv) {
         return PasteOnce();
     }
 
-    if (options.steps == 0 && options.seconds <= 0) {
-        options.seconds = 60;
-    }
-    std::string length = options.steps != 0
-                             ? std::to_string(options.steps) + " steps"
-                             : std::to_string(static_cast<int>(options.seconds)) + " s";
-    if (options.steps != 0 && options.seconds > 0) {
-        length += " (at most " + std::to_string(static_cast<int>(options.seconds)) + " s)";
-    }
+    const std::string length = monkey::RunLength(options.steps, options.seconds);
     std::printf("monkey: seed %llu, for %s, answers within %.0f s, pastes up to %zu units\n",
                 options.seed, length.c_str(), options.answerSeconds, options.mostPaste);
     std::fflush(stdout);

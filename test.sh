@@ -1,20 +1,116 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs the whole test suite through
-# CTest: once in the test build (with the lint checks), once more with
+# Installs what is missing, builds, and runs the test suite through CTest:
+# once in the test build (with the lint checks), once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer (with the fuzz target), and
-# for the Windows program, cross-compiled and run under Wine.
-# Exits non-zero if anything fails.
+# for the Windows program, cross-compiled and run under Wine. Every preset
+# runs even when an earlier one fails; the run then exits non-zero and names
+# each preset that failed and the tests that failed in it.
+#
+#   ./test.sh                  every preset, every test
+#   ./test.sh PRESET...        those presets whole (test, sanitize, windows)
+#   ./test.sh LANE             the tests whose names match LANE (a CTest -R
+#                              pattern, e.g. form1.x11 or 'robustness|monkey'),
+#                              in every preset that has one
+#   ./test.sh PRESET... LANE   those tests in those presets
+#   ./test.sh ... -- ARG...    ARG... passed on to CTest (e.g. -- -L x11)
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
+HEADWRIGHT_TEST_PRESETS=(test sanitize windows)
+
+# Reads the command line into the presets to run, the lane pattern and the
+# extra CTest arguments.
+headwright_test_arguments() {
+    presets=() lane="" ctest_extra=()
+    local arg known
+    while (($#)); do
+        arg=$1
+        shift
+        case $arg in
+        -h | --help)
+            sed -n '2,/^set -euo/p' "$0" | sed -e '/^set -euo/d' -e 's/^# \{0,1\}//'
+            exit 0
+            ;;
+        --)
+            ctest_extra=("$@")
+            break
+            ;;
+        esac
+        known=0
+        for preset in "${HEADWRIGHT_TEST_PRESETS[@]}"; do
+            [[ $arg == "$preset" ]] && known=1
+        done
+        if ((known)); then
+            presets+=("$arg")
+        elif [[ -z $lane ]]; then
+            lane=$arg
+        else
+            echo "test.sh: one lane pattern at most (join several with '|'): $lane, $arg" >&2
+            exit 2
+        fi
+    done
+    ((${#presets[@]})) || presets=("${HEADWRIGHT_TEST_PRESETS[@]}")
+}
+
+# Whether PRESET's suite has a test matching the lane pattern (configuring
+# its folder first if need be).
+headwright_test_has_lane() {
+    local preset=$1 dir
+    dir=$(headwright_build_dir "$preset")
+    if [[ ! -f $dir/CMakeCache.txt ]]; then
+        echo "$preset: configuring"
+        (headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT") ||
+            return 0 # let the build say what is wrong
+    fi
+    (cd "$HEADWRIGHT_ROOT" && ctest --preset "$preset" -N -R "$lane" 2>/dev/null) |
+        grep -q '^ *Test *#'
+}
+
+# Builds and tests one preset; on a failure, adds it to `failed` with the
+# names of its failed tests, and goes on.
+headwright_test_preset() {
+    local preset=$1 dir args=(-j "$jobs")
+    dir=$(headwright_build_dir "$preset")
+    [[ -n $lane ]] && args+=(-R "$lane")
+    args+=("${ctest_extra[@]}")
+    if ! (headwright_build "$preset"); then
+        failed+=("$preset (did not build)")
+        return 0
+    fi
+    rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
+    if ! (headwright_test "$preset" "${args[@]}"); then
+        local names
+        names=$(sed -n 's/^[0-9]*://p' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null |
+            paste -sd ' ' -)
+        failed+=("$preset${names:+: $names}")
+    fi
+}
+
+headwright_test_arguments "$@"
 headwright_log_start test
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_TEST_PACKAGES[@]}" \
     "${HEADWRIGHT_WINDOWS_PACKAGES[@]}"
 jobs=$(nproc)
 
-headwright_build test
-headwright_build sanitize
-headwright_build windows
-headwright_test test -j "$jobs"
-headwright_test sanitize -j "$jobs"
-headwright_test windows -j "$jobs"
+if [[ -n $lane ]]; then
+    chosen=()
+    for preset in "${presets[@]}"; do
+        headwright_test_has_lane "$preset" && chosen+=("$preset")
+    done
+    if ((${#chosen[@]} == 0)); then
+        echo "failed: no test matches '$lane' in ${presets[*]} (ctest --preset PRESET -N lists them)" >&2
+        exit 1
+    fi
+    presets=("${chosen[@]}")
+fi
+
+failed=()
+for preset in "${presets[@]}"; do
+    headwright_test_preset "$preset"
+done
+if ((${#failed[@]})); then
+    echo "failed: ${#failed[@]} of ${#presets[@]} presets:" >&2
+    printf '    %s\n' "${failed[@]}" >&2
+    exit 1
+fi
+echo "passed: ${presets[*]}${lane:+ (tests matching \"$lane\")}"

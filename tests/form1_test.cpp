@@ -22,9 +22,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -674,6 +677,149 @@ private slots:
         }
     }
 
+    // A screen reader asks where a character is the moment it hears that
+    // the caret has moved, before the window has painted again: the answer
+    // is where the box shows the character once it has scrolled to the
+    // caret, inside the box.
+    void characterExtentsRightAfterTheCaretMoves() {
+        QLineEdit* box = Box("Text1");
+        const QString value = QStringLiteral(
+            "a very long list of keywords that runs on well past the right edge of the box");
+        const int n = int(value.size());
+        box->setText(value);
+        QCoreApplication::processEvents();
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(box)->textInterface();
+        QVERIFY(text != nullptr);
+        const QRect frame(box->mapToGlobal(QPoint(0, 0)), box->size());
+        for (const auto& [caret, offset] :
+             {std::pair{n, n - 1}, std::pair{0, 0}, std::pair{n, n - 2}, std::pair{0, 1}}) {
+            text->setCursorPosition(caret);
+            const QRect rect = text->characterRect(offset);
+            QVERIFY2(!rect.isEmpty() && frame.contains(rect),
+                     qPrintable(QStringLiteral("character %1, asked as the caret moved to %2, at "
+                                               "%3,%4 %5x%6; the box at %7,%8 %9x%10")
+                                    .arg(offset)
+                                    .arg(caret)
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())
+                                    .arg(frame.x())
+                                    .arg(frame.y())
+                                    .arg(frame.width())
+                                    .arg(frame.height())));
+        }
+    }
+
+    // The cursor blinks in a box with the focus that holds an ordinary text:
+    // what the box shows changes, and changes back, while nothing else does.
+    void theCursorBlinksInOrdinaryBoxes_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void theCursorBlinksInOrdinaryBoxes() {
+        if (!HasSeat()) {
+            QSKIP("the compositor has no seat, so no box has the keyboard");
+        }
+        QFETCH(QString, name);
+        QWidget* box = Control(name.toLatin1().constData());
+        box->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Patience);
+        QVERIFY(QApplication::cursorFlashTime() > 0);
+        const QImage first = box->grab().toImage();
+        QImage other;
+        int changes = 0;
+        QImage last = first;
+        QDeadlineTimer deadline(Patience);
+        while (changes < 2 && !deadline.hasExpired()) {
+            QTest::qWait(50);
+            const QImage now = box->grab().toImage();
+            if (now != last) {
+                ++changes;
+                last = now;
+            }
+        }
+        QVERIFY2(changes >= 2, qPrintable(QStringLiteral("%1 changes").arg(changes)));
+    }
+
+    // The output box wraps at word boundaries unless a run of characters
+    // without a space or a tab is too long to wrap so quickly (more than
+    // 1024), in whichever paragraph it stands; after Clear, a text of words
+    // wraps at words again.
+    void theOutputWrapsAtWordsUnlessARunIsTooLong_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("atTheEnd"); // pasted after the text, if any
+        QTest::addColumn<bool>("clearedAfterALongLine");
+        QTest::addColumn<bool>("atWords");
+        const QString words = QStringLiteral("meta tags for the head ").repeated(40);
+        const QString run(1100, QLatin1Char('x'));
+        const QString crLf = QStringLiteral("\r\n");
+        QTest::newRow("words") << words << QString() << false << true;
+        QTest::newRow("a long run in the first paragraph")
+            << run + words << QString() << false << false;
+        QTest::newRow("a long run in a later paragraph")
+            << words + crLf + words + crLf + run << QString() << false << false;
+        QTest::newRow("a long run after a line feed")
+            << words + QLatin1Char('\n') + run + QLatin1Char('\n') + words << QString() << false
+            << false;
+        QTest::newRow("a long run pasted into a later paragraph")
+            << words + crLf + words + crLf << run << false << false;
+        QTest::newRow("runs parted by tabs")
+            << (QString(1000, QLatin1Char('y')) + QLatin1Char('\t')).repeated(3) << QString()
+            << false << true;
+        QTest::newRow("a long run between tabs")
+            << QStringLiteral("a\t") + run + QStringLiteral("\tb") << QString() << false << false;
+        QTest::newRow("words after Clear") << words << QString() << true << true;
+    }
+    void theOutputWrapsAtWordsUnlessARunIsTooLong() {
+        SKIP_WITHOUT_CLIPBOARD();
+        QFETCH(QString, text);
+        QFETCH(QString, atTheEnd);
+        QFETCH(bool, clearedAfterALongLine);
+        QFETCH(bool, atWords);
+        HeadBlockBox* output = Output();
+        output->setFocus();
+        const auto paste = [&](const QString& what) {
+            QApplication::clipboard()->setText(what);
+            QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
+        if (clearedAfterALongLine) {
+            QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+            paste(QString(4096, QLatin1Char('z')));
+            ClickClear();
+            QCOMPARE(output->text(), QStringLiteral(" "));
+            output->setFocus();
+        }
+        QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+        paste(text);
+        if (!atTheEnd.isEmpty()) {
+            QTest::keyClick(output, Qt::Key_End, Qt::ControlModifier);
+            paste(atTheEnd);
+        }
+        QString shown = text + atTheEnd;
+        shown.replace(QRegularExpression(QStringLiteral("\r?\n")), QStringLiteral("\r\n"));
+        QCOMPARE(output->text(), shown);
+        QCOMPARE(output->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere, atWords);
+        QCOMPARE(output->wordWrapMode() == QTextOption::WrapAnywhere, !atWords);
+        if (atWords && !text.contains(QLatin1Char('\t'))) {
+            // As shown: every row but a paragraph's last ends after a space.
+            window->repaint();
+            for (QTextBlock block = output->document()->begin(); block.isValid();
+                 block = block.next()) {
+                QTextLayout* layout = block.layout();
+                QVERIFY(layout != nullptr && layout->lineCount() > 1);
+                for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+                    const QTextLine row = layout->lineAt(i);
+                    QCOMPARE(block.text().at(row.textStart() + row.textLength() - 1),
+                             QLatin1Char(' '));
+                }
+            }
+        }
+    }
     void builtInArtworkIsTheEmbeddedFilesDecoded() {
         using namespace headwright::artwork;
         // The program's files are the committed ones, and what it draws from

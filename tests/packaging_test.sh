@@ -44,6 +44,15 @@ check "the desktop entry is an application" test "$(entry Type)" = Application
 check "the desktop entry opens no terminal" test "$(entry Terminal)" = false
 check "the desktop entry is named Headwright" test "$(entry Name)" = Headwright
 check "the desktop entry is shown in menus" test -z "$(entry NoDisplay)$(entry Hidden)"
+# The menu a desktop shows the entry in is its main category, one of those
+# the desktop menu standard registers; a web author's tool belongs under
+# Development, and its other categories only narrow that.
+registered='AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|'
+registered+='Settings|System|Utility'
+main=$(tr ';' '\n' <<<"$(entry Categories)" | grep -x -E "$registered" | paste -sd ' ' -)
+check "the desktop entry's one main category is Development ($main)" test "$main" = Development
+check "the desktop entry is also under WebDevelopment" \
+    bash -c "tr ';' '\n' <<<'$(entry Categories)' | grep -qx WebDevelopment"
 program=$(entry Exec)
 program=${program%% *}
 check "Exec names the installed program ($program)" test -x "$dir/prefix/bin/$program"
@@ -59,6 +68,8 @@ check "the catalogue entry launches the installed desktop entry" \
     test -s "$dir/prefix/share/applications/$(meta 'launchable type="desktop-id"')"
 check "the catalogue entry provides the program that Exec names" \
     test "$(meta binary)" = "$program"
+check "the catalogue entry lists the desktop entry's categories" test \
+    "$(sed -n 's|.*<category>\(.*\)</category>.*|\1|p' "$metainfo" | paste -sd ';' -);" = "$(entry Categories)"
 # The installed program's window carries the class that the entry names, so
 # that a desktop ties the window to the entry.
 wmclass() { # wmclass PROGRAM

@@ -27,7 +27,9 @@
 #include <QTextLayout>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 using headwright::HeadBlockBox;
@@ -63,6 +65,15 @@ double ResidentMiB() {
     }
     std::fclose(statm);
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Resident memory of this process, in MiB, once the allocator has given the
+// system back every free page it can: what the program holds, whatever the
+// allocator would otherwise keep cached from earlier work.
+double TrimmedResidentMiB() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    return ResidentMiB();
 }
 
 // Processor time used by this process, in seconds.
@@ -298,8 +309,14 @@ private slots:
         QCOMPARE(Output()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
-    // Twenty pastes of 1 Mi characters over the text of one box keep memory
-    // near one paste's worth, Clear gives it back, and undo still works.
+    // Pastes of 1 Mi characters over the text of one box keep memory near
+    // one paste's worth, Clear gives it back, and undo still works. Each case
+    // measures from a start of its own: after a first round of pastes and
+    // Clear (which fills the caches a paste fills for good), with the free
+    // pages given back. What a paste keeps is the difference between a round
+    // of 20 pastes and one of 5, each measured at its end, so that what the
+    // toolkit lays out once, or frees late, counts in neither; the undo
+    // history may keep about one copy of the text a paste replaced.
     void repeatedBigPastesKeepNoMemory_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("menu"); // by the context menu, else by Ctrl+V
@@ -314,25 +331,39 @@ private slots:
         QFETCH(bool, menu);
         QWidget* target = Control(box.toLatin1().constData());
         const QString value = Words(Mi);
+        const double copy = double(value.size()) * 2.0 / double(Mi); // MiB, in UTF-16
         QApplication::clipboard()->setText(value);
-        Settle();
-        const double start = ResidentMiB();
-        PasteOver(target, menu);
-        const double first = ResidentMiB();
-        for (int i = 1; i < 20; ++i) {
-            PasteOver(target, menu);
-        }
-        QVERIFY(TextOf(target) == value);
-        const double last = ResidentMiB();
-        QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
-        Settle();
-        const double cleared = ResidentMiB();
-        std::printf("%s by %s: %.0f MiB at start, %.0f after one paste, %.0f after 20, %.0f "
-                    "after Clear\n",
-                    qPrintable(box), menu ? "menu" : "keys", start, first, last, cleared);
+        QPushButton* clear = Control<QPushButton>("Command2");
+        // Pastes `times` times over the box's text, then Clear; what the
+        // process holds after the pastes, and after Clear.
+        auto round = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                PasteOver(target, menu);
+            }
+            const bool whole = TextOf(target) == value;
+            Settle();
+            const double pasted = TrimmedResidentMiB();
+            QTest::mouseClick(clear, Qt::LeftButton);
+            Settle();
+            return std::tuple{whole, pasted, TrimmedResidentMiB()};
+        };
+        round(2);
+        const double start = TrimmedResidentMiB();
+        const auto [fewWhole, few, clearedFew] = round(5);
+        const auto [manyWhole, many, cleared] = round(20);
+        QVERIFY(fewWhole && manyWhole);
+        const double perPaste = (many - few) / 15.0;
+        std::printf("%s by %s: %.1f MiB at start; %.1f after 5 pastes, %.1f after Clear; %.1f "
+                    "after 20 (%.2f a paste), %.1f after Clear\n",
+                    qPrintable(box), menu ? "menu" : "keys", start, few, clearedFew, many, perPaste,
+                    cleared);
         if (MemoryTells) {
-            QVERIFY2(last - first <= 150.0, "memory grew with each paste");
-            QVERIFY2(cleared - start <= 50.0, "Clear did not give the memory back");
+            // Three copies of the text a paste, and sixteen after Clear: on a
+            // busy 2-core machine a paste kept at most 1.5 and Clear left at
+            // most 8; keeping the toolkit's undo records of a big paste costs
+            // 15 copies a paste, and an undo history left by Clear 25.
+            QVERIFY2(perPaste <= 3.0 * copy, "memory grew with each paste");
+            QVERIFY2(cleared - start <= 16.0 * copy, "Clear did not give the memory back");
         } else {
             std::printf("(not checked: the sanitizer holds freed memory back)\n");
         }

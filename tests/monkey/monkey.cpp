@@ -18,10 +18,15 @@
 //          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--verbose]
 //          PROGRAM [ARG...]
 //
-// HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and HEADWRIGHT_MONKEY_STEPS
-// take the place of --seed, --seconds and --steps when set.
+// A run is as long as --steps, or as --seconds without it. With both, the
+// steps bound the run, so that it takes the same steps on every machine, and
+// the seconds are only a safety net: a run that reaches them stops there and
+// says so. HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and
+// HEADWRIGHT_MONKEY_STEPS take the place of --seed, --seconds and --steps
+// when set (HEADWRIGHT_MONKEY_STEPS=0 for a run bounded by time alone).
 #include "expected.h"
 #include "random_text.h"
+#include "run_length.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -56,7 +61,7 @@ using monkey::Roll;
 
 struct Options {
     std::uint64_t seed = 1;
-    double seconds = 60;
+    double seconds = 0;      // 0: 60 s without --steps, no time limit with them
     std::uint64_t steps = 0; // 0: no limit but the time
     double answerSeconds = 10;
     double buttonSeconds = 5; // the bound after a plain click on Tags or Clear
@@ -1007,9 +1012,7 @@ int main(int argc, char** argv) {
     tempDir = pattern;
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::string length = options.steps != 0
-                                   ? std::to_string(options.steps) + " steps"
-                                   : std::to_string(static_cast<int>(options.seconds)) + " s";
+    const std::string length = monkey::RunLength(options.steps, options.seconds);
     std::printf("monkey: seed %llu, for %s, answers within %.0f s, pastes up to %zu bytes\n",
                 static_cast<unsigned long long>(options.seed), length.c_str(),
                 options.answerSeconds, options.mostPaste);
@@ -1021,9 +1024,13 @@ int main(int argc, char** argv) {
     Start();
     ClearAndCheck();
     program.baseRss = std::max(program.baseRss, Rss(program.pid));
+    bool capped = false; // stopped by the time before the steps were done
     for (stepNumber = 1;; ++stepNumber) {
-        if ((options.steps != 0 && stepNumber > options.steps) ||
-            (Since(start) >= options.seconds && options.steps == 0)) {
+        if (options.steps != 0 && stepNumber > options.steps) {
+            break;
+        }
+        if (options.seconds > 0 && Since(start) >= options.seconds) {
+            capped = options.steps != 0;
             break;
         }
         if (!Running()) {
@@ -1056,6 +1063,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(stepNumber),
                 static_cast<unsigned long long>(options.seed), Since(start), restarts,
                 program.baseRss >> 20, program.peakRss >> 20, biggestOfRun);
+    if (capped) {
+        std::printf("monkey: stopped by the time limit of %.0f s before step %llu of %llu\n",
+                    options.seconds, static_cast<unsigned long long>(stepNumber) + 1,
+                    static_cast<unsigned long long>(options.steps));
+    }
     Cleanup();
     return 0;
 }

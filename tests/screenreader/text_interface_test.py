@@ -7,10 +7,13 @@ Run it inside session.sh: it starts PROGRAM itself, finds the four boxes by
 their accessible names, and for each of several values (set through the
 editable text interface) checks the attribute run at every offset, the text
 at, before and after every offset by character, word and line, character and
-range extents, offsets at points, caret and selection. Then it gives the
-output box more short paragraphs than it shows and checks its rows: each
-paragraph a line, in order, the rows in view one below another inside the
-box, and the rows scrolled out of view with no area, outside the window."""
+range extents, offsets at points, caret and selection; then, on values of
+several words, the words and sentences at, before and after every offset;
+and the caret after insertions and deletions through the editable text
+interface. Then it gives the output box more short paragraphs than it shows
+and checks its rows: each paragraph a line, in order, the rows in view one
+below another inside the box, and the rows scrolled out of view with no
+area, outside the window."""
 
 import subprocess
 import sys
@@ -43,6 +46,24 @@ VALUES = [
     " ",
     "",
 ]
+
+# Values of several words, with the pieces a screen reader reads them by,
+# cut as Unicode's text segmentation cuts them: by word (a run of letters,
+# an apostrophe between letters included, each mark of punctuation, each run
+# of spaces) and by sentence (each with the spaces after its end).
+WORDS = {
+    "html, css": ["html", ",", " ", "css"],
+    "Keywords, use comma's": ["Keywords", ",", " ", "use", " ", "comma's"],
+    "My page: \"a\" & 'b'": ["My", " ", "page", ":", " ", "\"", "a", "\"", " ", "&", " ",
+                             "'", "b", "'"],
+    "Crème brûlée à la carte": ["Crème", " ", "brûlée", " ", "à", " ", "la", " ", "carte"],
+    "two  spaces": ["two", "  ", "spaces"],
+}
+SENTENCES = {
+    "Fast pages. Good tags! Really? Yes": ["Fast pages. ", "Good tags! ", "Really? ", "Yes"],
+    "One sentence, no end": ["One sentence, no end"],
+    "Ends here.  Two spaces after.": ["Ends here.  ", "Two spaces after."],
+}
 
 failures = []
 
@@ -260,6 +281,57 @@ def find_output(app):
     return found[0] if found else None
 
 
+def check_pieces(name, box, boundary, cases):
+    """The piece at, before and after every offset, by `boundary`."""
+    for value, pieces in cases.items():
+        assert "".join(pieces) == value
+        Atspi.EditableText.set_text_contents(box, value)
+        label = f"{name} = {value!r} by {boundary.value_nick}"
+        starts = [sum(len(p) for p in pieces[:i]) for i in range(len(pieces))]
+        for offset in range(len(value)):
+            i = max(k for k, start in enumerate(starts) if start <= offset)
+            for way, ask, want in (
+                    ("at", Atspi.Text.get_text_at_offset, i),
+                    ("before", Atspi.Text.get_text_before_offset, i - 1),
+                    ("after", Atspi.Text.get_text_after_offset, i + 1)):
+                r = ask(box, offset, boundary)
+                got = (r.content, r.start_offset, r.end_offset)
+                if 0 <= want < len(pieces):
+                    expected = (pieces[want], starts[want], starts[want] + len(pieces[want]))
+                    check(got == expected, f"{label}: {way} {offset} is {got}, not {expected}")
+                else:
+                    check(r.content == "", f"{label}: {way} {offset} is {got}, not nothing")
+
+
+def check_insertions(name, box):
+    """Insertions and deletions through the editable text interface leave the
+    caret after what was inserted, or where the deleted text was, so that a
+    second insertion at the caret follows the first."""
+    label = f"{name}, editing"
+    Atspi.EditableText.set_text_contents(box, "Title")
+    steps = [  # (what, offset, text or end of a deletion, text after, caret after)
+        ("insert", 0, "ab", "abTitle", 2),
+        ("insert", None, "cd", "abcdTitle", 4),
+        ("insert", 9, " page", "abcdTitle page", 14),
+        ("insert", None, "s", "abcdTitle pages", 15),
+        ("insert", 6, "-", "abcdTi-tle pages", 7),
+        ("insert", None, "é", "abcdTi-étle pages", 8),
+        ("delete", 0, 4, "Ti-étle pages", 0),
+        ("insert", None, "My ", "My Ti-étle pages", 3),
+    ]
+    for what, offset, argument, text, caret in steps:
+        at = Atspi.Text.get_caret_offset(box) if offset is None else offset
+        if what == "insert":
+            Atspi.EditableText.insert_text(box, at, argument, len(argument))
+        else:
+            Atspi.EditableText.delete_text(box, at, argument)
+        got = Atspi.Text.get_text(box, 0, -1)
+        check(got == text, f"{label}: {what} {argument!r} at {at} gives {got!r}, not {text!r}")
+        got = Atspi.Text.get_caret_offset(box)
+        check(got == caret, f"{label}: after {what} {argument!r} at {at} the caret is at {got}, "
+              f"not {caret}")
+
+
 def main():
     program = sys.argv[1]
     Atspi.init()
@@ -282,6 +354,10 @@ def main():
                 check(editable is not None, f"{name}: no editable text interface")
                 Atspi.EditableText.set_text_contents(box, value)
                 check_box(name, box, value)
+            boundary = Atspi.TextBoundaryType
+            check_pieces(name, box, boundary.WORD_START, WORDS)
+            check_pieces(name, box, boundary.SENTENCE_START, SENTENCES)
+            check_insertions(name, box)
         app = next(iter(boxes.values()))
         window = app
         while window.get_parent() is not None and window.get_role() != Atspi.Role.FRAME:

@@ -16,8 +16,12 @@
 //          pastes that one text into each single-line box and the output box
 //          and says whether the program lived through it
 //
-// HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and HEADWRIGHT_MONKEY_STEPS
-// take the place of --seed, --seconds and --steps when set.
+// A run is as long as --steps, or as --seconds without it. With both, the
+// steps bound the run, so that it takes the same steps on every machine, and
+// the seconds are only a safety net: a run that reaches them stops there and
+// says so. HEADWRIGHT_MONKEY_SEED, HEADWRIGHT_MONKEY_SECONDS and
+// HEADWRIGHT_MONKEY_STEPS take the place of --seed, --seconds and --steps
+// when set (HEADWRIGHT_MONKEY_STEPS=0 for a run bounded by time alone).
 //
 // Its random texts hold no combining marks and no letters of the scripts whose
 // fonts position marks (Arabic, Hebrew, Greek): Wine 8's own text shaping dies
@@ -26,6 +30,7 @@
 // notes on Wine in CONTRIBUTING.md); that is Wine's fault, not the program's.
 #include "expected.h"
 #include "monkey/random_text.h"
+#include "monkey/run_length.h"
 
 #include <windows.h>
 
@@ -46,8 +51,8 @@ using monkey::Roll;
 
 struct Options {
     unsigned long long seed = 1;
-    double seconds = 60;
-    unsigned long long steps = 0;
+    double seconds = 0;           // 0: 60 s without --steps, no time limit with them
+    unsigned long long steps = 0; // 0: no limit but the time
     double answerSeconds = 20;
     std::size_t mostPaste = 2 * 1024 * 1024;
     long long memorySlackMiB = 64;
@@ -714,11 +719,9 @@ int wmain(int argc, wchar_t** argv) {
         return PasteOnce();
     }
 
+    const std::string length = monkey::RunLength(options.steps, options.seconds);
     std::printf("monkey: seed %llu, for %s, answers within %.0f s, pastes up to %zu units\n",
-                options.seed,
-                options.steps ? (std::to_string(options.steps) + " steps").c_str()
-                              : (std::to_string(static_cast<int>(options.seconds)) + " s").c_str(),
-                options.answerSeconds, options.mostPaste);
+                options.seed, length.c_str(), options.answerSeconds, options.mostPaste);
     std::fflush(stdout);
     Rng rng(options.seed);
     const DWORD start = GetTickCount();
@@ -727,9 +730,13 @@ int wmain(int argc, wchar_t** argv) {
     Start();
     ClearAndCheck();
     program.baseMemory = std::max(program.baseMemory, Memory());
+    bool capped = false; // stopped by the time before the steps were done
     for (stepNumber = 1;; ++stepNumber) {
-        if ((options.steps != 0 && stepNumber > options.steps) ||
-            (options.steps == 0 && elapsed() >= options.seconds)) {
+        if (options.steps != 0 && stepNumber > options.steps) {
+            break;
+        }
+        if (options.seconds > 0 && elapsed() >= options.seconds) {
+            capped = options.steps != 0;
             break;
         }
         if (!Running()) {
@@ -761,5 +768,9 @@ int wmain(int argc, wchar_t** argv) {
                 "memory %lld MiB at start and %lld MiB at most, biggest paste %zu units\n",
                 stepNumber, options.seed, elapsed(), restarts, program.baseMemory >> 20,
                 program.peakMemory >> 20, biggestOfRun);
+    if (capped) {
+        std::printf("monkey: stopped by the time limit of %.0f s before step %llu of %llu\n",
+                    options.seconds, stepNumber + 1, options.steps);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 // repeated pastes of a mebibyte, and a box holding 16 Mi characters. Runs on
 // any platform plugin; the empty clipboard and the copying out need X11 and
 // xclip, a program of its own that owns the clipboard and then goes.
+#include "emptypaste.h"
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
@@ -249,6 +250,44 @@ private slots:
             owner->terminate();
             owner->waitForFinished();
         }
+    }
+
+    // Pasting a clipboard without formats into the output box, by Ctrl+V or
+    // by the box's context menu, changes nothing, on every platform and
+    // toolkit version: the clipboard is the window's own, set empty.
+    void anEmptyClipboardPastesNothing_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("keys") << false;
+        QTest::newRow("menu") << true;
+    }
+    void anEmptyClipboardPastesNothing() {
+        QFETCH(bool, menu);
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        Settle();
+        QVERIFY(QApplication::clipboard()->mimeData()->formats().isEmpty());
+        const QString before = Output()->text();
+        PasteOver(Output(), menu);
+        QCOMPARE(Output()->text(), before);
+        // Everything stays selected, as before the paste.
+        QCOMPARE(Output()->textCursor().selectionStart(), 0);
+        QCOMPARE(Output()->textCursor().selectionEnd(), Output()->document()->characterCount() - 1);
+    }
+
+    // The toolkit's own paste of a source without formats, in a process of its
+    // own, crashes exactly on the toolkit versions where the output box's
+    // workaround for it is on (emptypaste.h): on, where the toolkit crashes;
+    // off, where it survives.
+    void theToolkitCrashesOnAnEmptyPasteExactlyWhereTheWorkaroundIsOn() {
+        QProcess probe;
+        probe.start(QStringLiteral(HEADWRIGHT_EMPTY_PASTE_PROBE), QStringList());
+        QVERIFY(probe.waitForStarted(headwright::testing::Patience));
+        QVERIFY(probe.waitForFinished(headwright::testing::Patience));
+        const bool survived = probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0 &&
+                              probe.readAllStandardOutput().trimmed() == "survived";
+        std::printf("Qt %s: the toolkit's own empty paste %s; the workaround is %s\n", qVersion(),
+                    survived ? "survives" : "crashes",
+                    headwright::EmptyPasteFaultPresent ? "on" : "off");
+        QCOMPARE(!survived, headwright::EmptyPasteFaultPresent);
     }
 
     // A line without a space, pasted into the output box or composed there

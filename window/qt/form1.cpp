@@ -10,6 +10,8 @@
 #include "lineeditaccessible.h"
 #include "lineeditguard.h"
 #include "program.h"
+#include "selectionfilter.h"
+#include "steadycursor.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -47,6 +49,7 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
         auto* box = new QLineEdit(parent);
         // Big pastes and huge texts keep it light.
         new LineEditGuard(box);
+        HoldCursorSteadyOnHugeText(box);
         // No length limit: a long pasted value must survive whole.
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setText(Text(control.text));
@@ -101,6 +104,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
     InstallHeadBlockBoxAccessible();
+    // A Tab move heard once, on the box it arrives at.
+    FilterSelectionChanges();
     client_ = new ClientArea(this);
     setCentralWidget(client_);
 

@@ -1,11 +1,11 @@
 #include "headblockbox.h"
 
-#include "form.h"
+#include "emptypaste.h"
+#include "longlinewrap.h"
 #include "mimetext.h"
 
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -22,30 +22,6 @@ QString WithCrLf(QString text) {
     const QString crLf = QStringLiteral("\r\n");
     return text.replace(QChar::ParagraphSeparator, crLf).replace(QChar::LineSeparator, crLf);
 }
-
-// Wrapping a line at word boundaries costs the square of the length of each
-// run between break opportunities; wrapping anywhere costs only the line's
-// length. A run longer than this fills many of the box's rows either way, so
-// wrapping it anywhere shows it the same.
-constexpr auto LongestQuickRun = static_cast<qsizetype>(form::LongestQuickRun);
-
-// Only a space or a tab is sure to let a line break: everything else counts
-// towards a run, which at worst wraps anywhere a text that would have broken.
-bool HasLongRun(QStringView text) {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            run = 0;
-        } else if (++run > LongestQuickRun) {
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr QTextOption::WrapMode QuickWrap = QTextOption::WrapAnywhere;
-constexpr QTextOption::WrapMode WordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
 // A document that has held this many characters keeps much of their memory
 // after it is emptied (its undo history and its tables of blocks and pieces
@@ -110,20 +86,10 @@ void HeadBlockBox::ReplaceDocument() {
 }
 
 void HeadBlockBox::KeepWrappingQuick(int position, int added) {
-    if (added <= 0 || wordWrapMode() == QuickWrap) {
-        return;
-    }
-    // Only the blocks the change touched can hold a new long run.
-    const QTextBlock first = document()->findBlock(position);
-    const QTextBlock last = document()->findBlock(position + added);
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (HasLongRun(block.text())) {
-            setWordWrapMode(QuickWrap);
-            return;
-        }
-        if (block == last) {
-            break;
-        }
+    // The toolkit's word wrap is slow on a long run (longlinewrap.h).
+    if (added > 0 && wordWrapMode() != QuickWrap &&
+        ChangeHasLongRun(*document(), position, added)) {
+        setWordWrapMode(QuickWrap);
     }
 }
 
@@ -164,21 +130,22 @@ QMimeData* HeadBlockBox::createMimeDataFromSelection() const {
 
 // An empty clipboard or selection, one whose owner has gone or never
 // answers, or one holding only a picture, has no text: pasting it inserts
-// nothing and leaves the box as it was. (The toolkit's own paste reads such a
-// source's formats without asking whether there are any, and crashes.) The
-// source is asked for its formats once, and for its text once, which the
-// toolkit's own way asks for again for each drag move and each paste.
+// nothing and leaves the box as it was. The source is asked for its formats
+// once, and for its text once (mimetext.h), which the toolkit's own way asks
+// for again for each drag move and each paste.
 bool HeadBlockBox::canInsertFromMimeData(const QMimeData* source) const {
     return source != nullptr && HasText(*source);
 }
 
 void HeadBlockBox::insertFromMimeData(const QMimeData* source) {
-    const QString text = TextOf(source);
-    if (text.isEmpty()) {
+    QMimeData read;
+    if (const QString text = TextOf(source); !text.isEmpty()) {
+        read.setText(text);
+    } else if (EmptyPasteFaultPresent) {
+        // The toolkit's own paste of a source without formats crashes
+        // (emptypaste.h).
         return;
     }
-    QMimeData read;
-    read.setText(text);
     QPlainTextEdit::insertFromMimeData(&read);
 }
 

@@ -5,6 +5,11 @@
 // out of the box has no area, so flat review reads only what is in view. The
 // toolkit's own answer for a multi-line box gives every paragraph the same
 // place, so flat review ran them together into one line.
+//
+// Workaround for that toolkit fault: seen on Qt 6.4.2 (Debian 12); not
+// measured on Qt 6.8.2, so it is on for every version. Shown by the ctest lane
+// screenreader.text_interface (text_interface_test.py, check_output_box) and
+// by screenreader.orca (flat review of the output box).
 #pragma once
 
 #include <QAccessibleWidget>

@@ -7,6 +7,9 @@
 #include <QShortcut>
 
 namespace headwright {
+
+// ---- Enter on a focused button (keyboardaccess.h) --------------------------
+
 namespace {
 
 class EnterPresses : public QObject {
@@ -36,6 +39,8 @@ protected:
 void PressOnEnter(QAbstractButton* button) {
     button->installEventFilter(new EnterPresses(button));
 }
+
+// ---- F10 opens the menu bar (keyboardaccess.h) -----------------------------
 
 void OpenMenuBarOnF10(QMainWindow* window) {
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);

@@ -1,5 +1,9 @@
 // What the keyboard does in the window beyond the toolkit's own keys, for
-// people who work without a mouse.
+// people who work without a mouse: two workarounds, one section each, for
+// keys that the toolkit's widgets leave without an answer. Without both, the
+// keyboard test passed 3 of its 13 cases on Qt 6.4.2 (Debian 12) and the
+// same 3 on Qt 6.8.2 (Debian 13): no release is known with either, so both
+// are on for every version.
 #pragma once
 
 class QAbstractButton;
@@ -7,11 +11,26 @@ class QMainWindow;
 
 namespace headwright {
 
+// ---- Enter on a focused button ---------------------------------------------
+// The fault: the toolkit's push button answers Enter and Return only as a
+// default or auto-default button, which Enter pressed in a box would press
+// too; a plain button answers only Space. Seen on Qt 6.4.2 and Qt 6.8.2.
+// Shown by the ctest lanes keyboard.offscreen and keyboard.x11,
+// KeyboardTest::enterOnAFocusedButtonPressesIt,
+// KeyboardTest::enterWithAModifierOrHeldDownPressesOnce and
+// KeyboardTest::enterInABoxPressesNothing.
+//
 // Enter or Return on the focused button presses it, as Space does, however
 // the focus came there. The button does not become a default button: Enter
 // anywhere else still presses nothing.
 void PressOnEnter(QAbstractButton* button);
 
+// ---- F10 opens the menu bar ------------------------------------------------
+// The fault: the toolkit's menu bar opens on a lone Alt but not on F10. Seen
+// on Qt 6.4.2 and Qt 6.8.2.
+// Shown by the ctest lanes keyboard.offscreen and keyboard.x11,
+// KeyboardTest::f10OpensTheMenuBarAsAltDoes.
+//
 // F10 opens the window's menu bar as a press and release of Alt does: the
 // first menu highlighted, its menu closed, the arrows and Enter moving on
 // from there; F10 again, or Escape, closes it.

@@ -24,10 +24,6 @@ namespace {
 // one step instead, and the undo history starts again from it.
 constexpr qsizetype BigStep = 4096;
 
-// From this many characters on, a repaint of the box takes long enough that
-// the cursor's blink alone would keep the program busy.
-constexpr qsizetype HugeText = qsizetype{256} * 1024;
-
 // The text of the clipboard or the selection, asked for once.
 QString ClipboardText(QClipboard::Mode mode) {
     return TextOf(QGuiApplication::clipboard()->mimeData(mode));
@@ -37,14 +33,6 @@ QString ClipboardText(QClipboard::Mode mode) {
 
 LineEditGuard::LineEditGuard(QLineEdit* box) : QObject(box), box_(box) {
     box_->installEventFilter(this);
-    // The toolkit's editing object is the box's only input control child.
-    for (QObject* child : box_->children()) {
-        if (!child->isWidgetType() && child->inherits("QInputControl")) {
-            control_ = child;
-            control_->installEventFilter(this);
-            break;
-        }
-    }
 }
 
 LineEditGuard::Reach LineEditGuard::ReachOf(const QKeyEvent& event) {
@@ -260,12 +248,6 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
 }
 
 bool LineEditGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == control_) {
-        // While the box holds a huge text, every timer event of the editing
-        // object is dropped, not only its blink timer's ticks, so that the
-        // cursor stays shown and the line is not repainted for nothing.
-        return event->type() == QEvent::Timer && box_->text().size() > HugeText;
-    }
     if (watched != box_) {
         return false;
     }

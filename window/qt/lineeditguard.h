@@ -1,11 +1,25 @@
-// Keeps a single-line box light with huge texts. The toolkit's line edit keeps
-// one undo record per character inserted or removed, never gives that memory
-// back, and repaints its whole line each time its cursor blinks. Attached to a
-// line edit, this makes a big replacement (a paste, a cut, a drop, typing over
-// or deleting many characters at once by any key or by the context menu) in
-// one step that keeps no records, reads the clipboard once for a paste, and
-// holds the cursor steady instead of blinking while the box holds a huge text.
-// The box stays the toolkit's own line edit in every other way.
+// Workaround: the line edit keeps one undo record per character of a big
+// edit, for good.
+//
+// The fault: the toolkit's line edit keeps one undo record (about 20 bytes)
+// for each character a step inserts or removes, and never gives that memory
+// back: 20 pastes of 1 MiB into Title kept 617 MiB more on Qt 6.4.2
+// (Debian 12) and 619 MiB more on Qt 6.8.2 (Debian 13). No release is known
+// without it, so it is on for every version.
+//
+// Shown by the ctest lane robustness.offscreen (and robustness.x11),
+// RobustnessTest::repeatedBigPastesKeepNoMemory (memory after 20 pastes and
+// after Clear) and RobustnessTest::bigEditsInASingleLineBoxDoWhatTheirKeysDo;
+// by deletion.offscreen and deletion.x11, DeletionTest::aBigDeletionIsOneStep;
+// and by contextmenu.offscreen and contextmenu.x11,
+// ContextMenuTest::eachItemDoesWhatItsKeyDoes (the guard's own menu items).
+//
+// Attached to a line edit, the guard makes a big replacement (a paste, a cut,
+// a drop, typing over or deleting many characters at once by any key or by
+// the context menu) in one step that keeps no records, and reads the
+// clipboard once for a paste (mimetext.h). The box stays the toolkit's own
+// line edit in every other way. Its cursor's blink on a huge text is another
+// fault, mended in steadycursor.h.
 #pragma once
 
 #include <QObject>
@@ -59,8 +73,6 @@ private:
     void ContextMenu(QContextMenuEvent* event);
 
     QLineEdit* box_;
-    // The toolkit's editing object behind the box, which owns its blink timer.
-    QObject* control_ = nullptr;
 };
 
 } // namespace headwright

@@ -1,9 +1,21 @@
+// Workaround: the toolkit asks a clipboard's owner the same question again
+// and again, and on X11 waits its fixed 5 s for each answer that never comes.
+//
+// The fault: QXcbClipboard waits up to 5 s for each answer from another
+// program, settable by nothing, and the toolkit asks again where it has just
+// asked: QMimeData::hasText asks twice (for text and for links), and
+// QClipboard::text three times where the source never answers; a Ctrl+V in a
+// single-line box asked six times (30 s). A limitation of the toolkit's
+// design rather than a bug with a mended release: seen on Qt 6.4.2
+// (Debian 12); not measured on Qt 6.8.2, so it is on for every version.
+//
+// Shown by the ctest lane silentclipboard.x11,
+// SilentClipboardTest::aSilentOwnerPastesNothing (a silent owner of the
+// test's own counts the questions).
+//
 // The text of a clipboard's, a selection's or a drop's data, asked of its
-// source as few times as the toolkit allows. On X11 each question to another
-// program waits up to the toolkit's fixed 5 s for an answer (Qt 6.4's
-// QXcbClipboard, settable by nothing), and the toolkit's own QMimeData::hasText
-// asks twice (for text and for links) and its QClipboard::text three times
-// where the source never answers; these ask once.
+// source as few times as the toolkit allows: once for its formats, once for
+// its text.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 """Drives the program with the real X keyboard while Orca, the screen reader,
 listens, and checks every word Orca says.
 
-    orca_lane.py PROGRAM [--address=MAKER_WEB_ADDRESS] [--record]
+    orca_lane.py PROGRAM [--record]
 
 Run it inside session.sh --window-manager. Orca speaks through
 speech-dispatcher and espeak-ng into libao's null driver, so nothing is heard;
@@ -26,33 +26,39 @@ import threading
 import time
 import tty
 
-CAPTION = "Quorvel Headwright V 1.0a"
-HELP = ('Type your desired tags in the boxes & click\r\n"tags" button. '
-        'Copy and paste text from the bottom.')
+from expected import ABOUT_TEXT, ABOUT_TITLE, CAPTION, CONTROL, HELP_TEXT, HELP_TITLE, START_BLOCK
 
-# What a Tab move onto each control says, in tab order: its name and role, its
-# whole value (selected, as Tab selects it), its description.
-KEYWORDS = ["Keywords text.", "Keywords, use comma's selected.",
-            "The page's keywords, separated by commas."]
-TITLE = ["Title text.", "Title selected.", "The page's title."]
-DESCRIPTION = ["Description text.", "Description selected.", "A short description of the page."]
-AUTHOR = ["Author text.", "Author selected.", "The page's author."]
-HEAD_BLOCK = ["Head block text.", "Cut & paste tags from this box.",
-              "The composed head block, to copy into a page."]
-TAGS = ["Tags push button.",
-        "Composes the head block from the four boxes into the box at the bottom."]
-CLEAR = ["Clear push button.", "Sets all five boxes to a single space."]
+
+def tab_onto(name, role, value):
+    """What a Tab move onto a control says: its name and role, what `value`
+    says of its value, its description."""
+    control = CONTROL[name]
+    return [f"{control['accessibleName']} {role}.", *value, control["accessibleDescription"] + "."]
+
+
+def selected(name):
+    """A box's whole value, selected, as Tab selects it."""
+    return [CONTROL[name]["text"] + " selected."]
+
+
+# What a Tab move onto each control says, in tab order.
+KEYWORDS = tab_onto("Text1", "text", selected("Text1"))
+TITLE = tab_onto("Text2", "text", selected("Text2"))
+DESCRIPTION = tab_onto("Text3", "text", selected("Text3"))
+AUTHOR = tab_onto("Text4", "text", selected("Text4"))
+HEAD_BLOCK = tab_onto("Text5", "text", [CONTROL["Text5"]["text"]])
+TAGS = tab_onto("Command1", "push button", [])
+CLEAR = tab_onto("Command2", "push button", [])
 # Orca says the key it heard first: Tab, Shift (of Shift+Tab), Enter, Escape.
 TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
 # Back in the window after a message: the window, then the box, whose value is
 # not selected now, as the focus did not come by Tab.
-BACK_IN_TITLE = [CAPTION + " frame.", "Title text.", "My page.", "The page's title."]
+BACK_IN_TITLE = [CAPTION + " frame.", TITLE[0], "My page.", TITLE[2]]
 # The head block that the output box shows on its first line, and its description.
-COMPOSED = ["Head block text.", "<html>", "The composed head block, to copy into a page."]
+COMPOSED = [HEAD_BLOCK[0], START_BLOCK.split("\r\n")[0], HEAD_BLOCK[2]]
 
 
-def steps(address):
-    about = "Quorvel\r\nHeadwright Version 1.0 ALPHA\r\nCoded by Velloc\r\n" + address
+def steps():
     return [
         # Round the tab order forwards, then backwards.
         ("Tab", TAB + TITLE),
@@ -75,15 +81,15 @@ def steps(address):
         ("c s s comma space h t m l",
          ["c", "Selection deleted.", "s", "s", "comma", "space", "h", "t", "m", "l"]),
         ("Tab", TAB + TITLE),
-        ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Enter", ENTER + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Up", ["css, html Title"]),
+        ("shift+Tab", BACK + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("KP_Enter", ENTER + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("KP_Up", ["css, html " + CONTROL["Text2"]["text"]]),
         ("Tab", TAB + TITLE),
         ("M y space p a g e",
          ["left shift", "M", "Selection deleted.", "y", "space", "p", "a", "g", "e"]),
-        ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("Tab", TAB + ["Title text.", "My page selected.", "The page's title."]),
-        ("KP_Enter", ENTER + ["Title text.", "My page selected.", "The page's title."]),
+        ("shift+Tab", BACK + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("Tab", TAB + [TITLE[0], "My page selected.", TITLE[2]]),
+        ("KP_Enter", ENTER + [TITLE[0], "My page selected.", TITLE[2]]),
         ("KP_Up", ["css, html My page"]),
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
@@ -93,12 +99,12 @@ def steps(address):
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Down", ["Help."]),
-        ("Return", ENTER + ["alert You need help?!?!", HELP, "OK push button."]),
+        ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK push button."]),
         ("Return", ENTER + BACK_IN_TITLE),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
-        ("Return", ENTER + ["alert About Headwright.", about, "OK push button."]),
+        ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK push button."]),
         ("Escape", ESCAPE + BACK_IN_TITLE),
         ("F10", ["File."]),
         ("F10", BACK_IN_TITLE[1:]),
@@ -117,8 +123,8 @@ def steps(address):
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
         ("space", ["space"]),
         # Every box now holds a single space, which Orca does not say.
-        ("Tab", TAB + ["Keywords text.", "selected.", KEYWORDS[2]]),
-        ("Tab", TAB + ["Title text.", "selected.", TITLE[2]]),
+        ("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]]),
+        ("Tab", TAB + [TITLE[0], "selected.", TITLE[2]]),
     ]
 
 
@@ -219,9 +225,6 @@ def set_up_speech(home):
 def main():
     program = sys.argv[1]
     record = "--record" in sys.argv[2:]
-    # The maker's web address, a build setting, ends the About message.
-    address = next((a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--address=")),
-                   "https://quorvel.example.com/")
     home = os.environ["HOME"]
     set_up_speech(home)
     app = subprocess.Popen([program])
@@ -242,9 +245,9 @@ def main():
             time.sleep(0.2)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         start = reader.new(quiet=3)
-        expected_start = ["Screen reader on.", CAPTION + " frame.", "Keywords text.",
-                          "Keywords, use comma's.", KEYWORDS[-1]]
-        todo = steps(address)
+        expected_start = ["Screen reader on.", CAPTION + " frame.", KEYWORDS[0],
+                          CONTROL["Text1"]["text"] + ".", KEYWORDS[-1]]
+        todo = steps()
         if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
             # Other keys, one step to each word, to see what Orca says to them.
             keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()

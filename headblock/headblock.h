@@ -2,6 +2,8 @@
 // nine-line HTML head fragment that the main window shows for copying.
 #pragma once
 
+#include "identity.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,9 @@ struct TagFields {
     std::u16string Keywords;
 };
 
-// The maker's name, always the content of the Generator meta tag.
-inline constexpr std::u16string_view GeneratorName = u"Quorvel";
+// The maker's name, always the content of the Generator meta tag: the
+// program's identity, kept at the top of CMakeLists.txt.
+inline constexpr std::u16string_view GeneratorName = identity::Maker;
 
 // Returns the head block for `fields`: nine lines joined by CR LF, with no line
 // break after the last. Values are copied verbatim, except that a double quote

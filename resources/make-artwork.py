@@ -14,21 +14,36 @@ controls, so the branding sits in the gaps between them: the strip above the
 first row of boxes, the strip between the two rows, and the space between the
 two buttons.
 
-Needs Debian's python3-pil and fonts-dejavu-core. Run it again after changing
-anything here and commit what it writes; the build only embeds the files.
+The picture's darkest navy is the window's backdrop, read from its design,
+window/form.h. Needs Debian's python3-pil and fonts-dejavu-core. Run it again
+after changing anything here or the backdrop, and commit what it writes; the
+build only embeds the files.
 """
 
 import io
 import os
+import re
 import struct
 
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONTS = "/usr/share/fonts/truetype/dejavu"
+FORM = os.path.join(HERE, "..", "window", "form.h")
+
+
+def design_colour(name):
+    """A colour of the window's design, as window/form.h writes it: `Name{r, g, b}`."""
+    with open(FORM, encoding="utf-8") as f:
+        found = re.search(r"\b%s\{(\d+), (\d+), (\d+)\}" % name, f.read())
+    if not found:
+        raise SystemExit(f"{FORM} holds no colour {name}")
+    return tuple(int(v) for v in found.groups())
+
 
 NAVY_TOP = (18, 28, 50)
-NAVY_BOTTOM = (8, 12, 24)
+# The picture's bottom edge: the window's backdrop past the picture's edges.
+NAVY_BOTTOM = design_colour("Backdrop")
 AMBER = (240, 178, 70)
 PALE = (226, 232, 244)
 MUTED = (120, 140, 176)

@@ -107,6 +107,8 @@ inline constexpr std::array<std::u16string_view, 7> AccessibleDescriptions{{
 // What a screen reader is told after Tags and after Clear.
 inline constexpr std::u16string_view TagsNotice = u"Head block composed";
 inline constexpr std::u16string_view ClearNotice = u"All five boxes cleared";
+// Where a notice says it comes from: the program's name.
+inline constexpr std::u16string_view NoticeSource = u"Headwright";
 
 // Each caption shows as written; its access key is the letter `key` in it,
 // the first of that letter (File, Tools, About, Help by their first letter,

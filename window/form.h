@@ -1,10 +1,13 @@
 // The main window's design, written once for every front end: the caption,
 // the client area's size, each control's kind, name, place, initial text, tab
-// stop and what it tells screen readers, the menu bar, and the About and Help
-// messages. Plain data with no toolkit: each front end builds its window by
-// walking these tables, and its handlers take their texts from here.
+// stop and what it tells screen readers, which boxes Tags reads and Clear
+// resets, the notices after them, the backdrop's colour, the output box's
+// long-line rule, the menu bar, and the About and Help messages. Plain data
+// with no toolkit: each front end builds its window by walking these tables,
+// and its handlers take their boxes and texts from here.
 #pragma once
 
+#include "headblock.h"
 #include "identity.h"
 
 #include <array>
@@ -99,13 +102,57 @@ inline constexpr std::array<Control, ControlCount> Controls{{
      u"Sets all five boxes to a single space"},
 }};
 
-// What Clear puts in every box.
+// Tags reads these boxes, in this order, each into its field of the record
+// it composes from, and puts the head block into the output box.
+struct TagSource {
+    ControlIndex box;
+    std::u16string TagFields::*field;
+};
+inline constexpr std::array<TagSource, 4> TagSources{{
+    {Text2, &TagFields::Title},
+    {Text4, &TagFields::Author},
+    {Text3, &TagFields::Description},
+    {Text1, &TagFields::Keywords},
+}};
+inline constexpr ControlIndex TagsOutput = Text5;
+
+// The record Tags composes from, each field taken from its box by
+// `textOf(box)`, which returns the box's whole text.
+template <typename TextOf> TagFields FieldsFromBoxes(TextOf textOf) {
+    TagFields fields;
+    for (const TagSource& source : TagSources) {
+        fields.*source.field = textOf(source.box);
+    }
+    return fields;
+}
+
+// Clear sets these boxes, in this order, to ClearText.
+inline constexpr std::array<ControlIndex, 5> ClearedBoxes{Text1, Text2, Text3, Text4, Text5};
 inline constexpr std::u16string_view ClearText = u" ";
 
 // What a screen reader is told, briefly, after Tags and after Clear; the
 // focus stays where it was.
 inline constexpr std::u16string_view TagsNotice = u"Head block composed";
 inline constexpr std::u16string_view ClearNotice = u"All five boxes cleared";
+
+// The client area past the background picture's edges, where the window is
+// larger than the picture: its own darkest navy, that of its bottom edge.
+// resources/make-artwork.py reads it from here when it draws the picture.
+struct Colour {
+    int red, green, blue;
+};
+inline constexpr Colour Backdrop{8, 12, 24};
+
+// The output box's long lines. Wrapping a line at word boundaries takes time
+// that grows with the square of its length, so where that would be slow the
+// box wraps its lines differently, showing the same text.
+// On Linux: a run of more than this many characters with no space, tab or
+// line break in it wraps anywhere rather than at word boundaries.
+inline constexpr std::size_t LongestQuickRun = 1024;
+// On Windows: once the sum of the squares of its lines' lengths passes this
+// (about half a second's wrapping under Wine), the box shows its lines
+// unwrapped, which takes time in proportion to their length.
+inline constexpr unsigned long long WrapBudget = 1ULL << 26;
 
 // The menu bar. No item has a shortcut. Each caption has an access key, the
 // letter at `accessKey` in it: Alt with that letter opens a menu, and the
@@ -159,7 +206,7 @@ struct Message {
     std::u16string_view text;
 };
 
-inline constexpr Message About{u"About Headwright", identity::AboutText};
+inline constexpr Message About{identity::AboutTitle, identity::AboutText};
 inline constexpr Message Help{u"You need help?!?!",
                               u"Type your desired tags in the boxes & click\r\n"
                               u"\"tags\" button. Copy and paste text from the bottom."};

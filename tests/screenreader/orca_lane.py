@@ -1,7 +1,7 @@
 """Drives the program with the real X keyboard while Orca, the screen reader,
 listens, and checks every word Orca says.
 
-    orca_lane.py PROGRAM [--address=MAKER_WEB_ADDRESS] [--record]
+    orca_lane.py PROGRAM [--record]
 
 Run it inside session.sh --window-manager. Orca speaks through
 speech-dispatcher and espeak-ng into libao's null driver, so nothing is heard;
@@ -26,38 +26,48 @@ import threading
 import time
 import tty
 
-CAPTION = "Quorvel Headwright V 1.0a"
-HELP = ('Type your desired tags in the boxes & click\r\n"tags" button. '
-        'Copy and paste text from the bottom.')
+from expected import ABOUT_TEXT, ABOUT_TITLE, CAPTION, CONTROL, HELP_TEXT, HELP_TITLE, START_BLOCK
 
-# What a Tab move onto each control says, in tab order: its name and role, its
-# whole value (selected, as Tab selects it), its description.
-KEYWORDS = ["Keywords text.", "Keywords, use comma's selected.",
-            "The page's keywords, separated by commas."]
-TITLE = ["Title text.", "Title selected.", "The page's title."]
-DESCRIPTION = ["Description text.", "Description selected.", "A short description of the page."]
-AUTHOR = ["Author text.", "Author selected.", "The page's author."]
-HEAD_BLOCK = ["Head block text.", "Cut & paste tags from this box.",
-              "The composed head block, to copy into a page."]
-TAGS = ["Tags push button.",
-        "Composes the head block from the four boxes into the box at the bottom."]
-CLEAR = ["Clear push button.", "Sets all five boxes to a single space."]
+
+def tab_onto(name, role, value):
+    """What a Tab move onto a control says: its name and role, what `value`
+    says of its value, its description."""
+    control = CONTROL[name]
+    return [f"{control['accessibleName']} {role}.", *value, control["accessibleDescription"] + "."]
+
+
+def selected(name):
+    """A box's whole value, selected, as Tab selects it."""
+    return [CONTROL[name]["text"] + " selected."]
+
+
+# What a Tab move onto each control says, in tab order.
+KEYWORDS = tab_onto("Text1", "text", selected("Text1"))
+TITLE = tab_onto("Text2", "text", selected("Text2"))
+DESCRIPTION = tab_onto("Text3", "text", selected("Text3"))
+AUTHOR = tab_onto("Text4", "text", selected("Text4"))
+HEAD_BLOCK = tab_onto("Text5", "text", [CONTROL["Text5"]["text"]])
+TAGS = tab_onto("Command1", "push button", [])
+CLEAR = tab_onto("Command2", "push button", [])
 # Orca says the key it heard first: Tab, Shift (of Shift+Tab), Enter, Escape.
 TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
 # Back in the window after a message: the window, then the box, whose value is
 # not selected now, as the focus did not come by Tab.
-BACK_IN_TITLE = [CAPTION + " frame.", "Title text.", "My page.", "The page's title."]
+BACK_IN_TITLE = [CAPTION + " frame.", TITLE[0], "My page.", TITLE[2]]
 # What Tags and Clear tell the screen reader they did.
 TAGS_NOTICE = "notification Head block composed."
 CLEAR_NOTICE = "notification All five boxes cleared."
 # The head block that the output box shows on its first line, and its description.
-COMPOSED = ["Head block text.", "<html>", "The composed head block, to copy into a page."]
+COMPOSED = [HEAD_BLOCK[0], START_BLOCK.split("\r\n")[0], HEAD_BLOCK[2]]
 
 
 # What Orca says when it starts with the program already up: it is on, the
 # window, and the box that has the focus with its value (not selected).
-START = ["Screen reader on.", CAPTION + " frame.", "Keywords text.", "Keywords, use comma's.",
+START = ["Screen reader on.", CAPTION + " frame.", KEYWORDS[0], CONTROL["Text1"]["text"] + ".",
          KEYWORDS[-1]]
+# The Title box, its value not selected, as the focus comes back to it from a
+# menu or a message.
+IN_TITLE = [TITLE[0], CONTROL["Text2"]["text"] + ".", TITLE[2]]
 
 
 # A new user's first session, with Orca turned on after the program started,
@@ -65,9 +75,9 @@ START = ["Screen reader on.", CAPTION + " frame.", "Keywords text.", "Keywords, 
 FIRST_SESSION_ORCA_43 = [
     # The box focused at start is heard at once: selecting in it, and an
     # edit, each heard for what it did.
-    ("shift+End", ["left shift", "Keywords, use comma's", "selected"]),
+    ("shift+End", ["left shift", CONTROL["Text1"]["text"], "selected"]),
     ("End", ["Text unselected."]),
-    ("shift+Home", ["left shift", "Keywords, use comma's", "selected"]),
+    ("shift+Home", ["left shift", CONTROL["Text1"]["text"], "selected"]),
     ("b", ["b", "Selection deleted."]),
     ("BackSpace", ["backspace", "b"]),
     # Alt and an access key open a menu, whatever box has the focus, and
@@ -75,10 +85,10 @@ FIRST_SESSION_ORCA_43 = [
     ("Tab", TAB + TITLE),
     ("alt+f", ["left alt", "Exit."]),
     ("Escape", ESCAPE + ["File."]),
-    ("Escape", ESCAPE + ["Title text.", "Title.", TITLE[2]]),
+    ("Escape", ESCAPE + IN_TITLE),
     ("alt+t", ["left alt", "About."]),
-    ("h", ["h", "alert You need help?!?!", HELP, "OK push button."]),
-    ("Return", ENTER + [CAPTION + " frame.", "Title text.", "Title.", TITLE[2]]),
+    ("h", ["h", "alert " + HELP_TITLE, HELP_TEXT, "OK push button."]),
+    ("Return", ENTER + [CAPTION + " frame."] + IN_TITLE),
     # Tags, with the output box's text selected, is heard as the key and the
     # notice of what it did, never as the box's selection dropped.
     ("Tab", TAB + DESCRIPTION),
@@ -86,7 +96,7 @@ FIRST_SESSION_ORCA_43 = [
     ("Tab", TAB + HEAD_BLOCK),
     ("ctrl+a", ["left control", "entire document selected"]),
     ("Tab", TAB + TAGS),
-    ("space", ["space", "notification Head block composed."]),
+    ("space", ["space", TAGS_NOTICE]),
     # The composed block in flat review: the rows the box shows, one at a
     # time, in order, and nothing scrolled out of view; then line by line.
     ("shift+Tab", BACK + COMPOSED),
@@ -105,8 +115,7 @@ def first_session():
     return FIRST_SESSION_ORCA_43
 
 
-def steps(address):
-    about = "Quorvel\r\nHeadwright Version 1.0 ALPHA\r\nCoded by Velloc\r\n" + address
+def steps():
     return [
         # Round the tab order forwards, then backwards.
         ("Tab", TAB + TITLE),
@@ -129,15 +138,15 @@ def steps(address):
         ("c s s comma space h t m l",
          ["c", "Selection deleted.", "s", "s", "comma", "space", "h", "t", "m", "l"]),
         ("Tab", TAB + TITLE),
-        ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Enter", ENTER + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Up", ["css, html Title"]),
+        ("shift+Tab", BACK + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("KP_Enter", ENTER + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("KP_Up", ["css, html " + CONTROL["Text2"]["text"]]),
         ("Tab", TAB + TITLE),
         ("M y space p a g e",
          ["left shift", "M", "Selection deleted.", "y", "space", "p", "a", "g", "e"]),
-        ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("Tab", TAB + ["Title text.", "My page selected.", "The page's title."]),
-        ("KP_Enter", ENTER + ["Title text.", "My page selected.", "The page's title."]),
+        ("shift+Tab", BACK + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("Tab", TAB + [TITLE[0], "My page selected.", TITLE[2]]),
+        ("KP_Enter", ENTER + [TITLE[0], "My page selected.", TITLE[2]]),
         ("KP_Up", ["css, html My page"]),
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
@@ -147,12 +156,12 @@ def steps(address):
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Down", ["Help."]),
-        ("Return", ENTER + ["alert You need help?!?!", HELP, "OK push button."]),
+        ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK push button."]),
         ("Return", ENTER + BACK_IN_TITLE),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
-        ("Return", ENTER + ["alert About Headwright.", about, "OK push button."]),
+        ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK push button."]),
         ("Escape", ESCAPE + BACK_IN_TITLE),
         ("F10", ["File."]),
         ("F10", BACK_IN_TITLE[1:]),
@@ -171,8 +180,8 @@ def steps(address):
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
         ("space", ["space", CLEAR_NOTICE]),
         # Every box now holds a single space, which Orca does not say.
-        ("Tab", TAB + ["Keywords text.", "selected.", KEYWORDS[2]]),
-        ("Tab", TAB + ["Title text.", "selected.", TITLE[2]]),
+        ("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]]),
+        ("Tab", TAB + [TITLE[0], "selected.", TITLE[2]]),
     ]
 
 
@@ -331,12 +340,9 @@ def session(program, name, todo, record):
 def main():
     program = sys.argv[1]
     record = "--record" in sys.argv[2:]
-    # The maker's web address, a build setting, ends the About message.
-    address = next((a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--address=")),
-                   "https://quorvel.example.com/")
     home = os.environ["HOME"]
     set_up_speech(home)
-    sessions = [("first session", first_session()), ("tour", steps(address))]
+    sessions = [("first session", first_session()), ("tour", steps())]
     if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
         # Other keys, one step to each word, to see what Orca says to them.
         keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()

@@ -1,17 +1,12 @@
 #include "clientarea.h"
 
 #include "artwork.h"
+#include "form.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace headwright {
-namespace {
-
-// The picture's own darkest navy, shown where the window is larger than it.
-constexpr QColor Backdrop{8, 12, 24};
-
-} // namespace
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ClientArea"));
@@ -27,8 +22,9 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect picture(0, 0, artwork::BackgroundWidth, artwork::BackgroundHeight);
     const QRegion outside = QRegion(event->rect()).subtracted(picture);
+    const QColor backdrop(form::Backdrop.red, form::Backdrop.green, form::Backdrop.blue);
     for (const QRect& r : outside) {
-        painter.fillRect(r, Backdrop);
+        painter.fillRect(r, backdrop);
     }
     painter.drawImage(0, 0, background_);
 }

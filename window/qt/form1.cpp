@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <array>
 #include <limits>
 
 namespace headwright {
@@ -106,22 +105,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     setCentralWidget(client_);
 
     // Created in tab order.
-    std::array<QWidget*, form::ControlCount> controls{};
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        controls[i] = MakeControl(client_, form::Controls[i]);
+        controls_[i] = MakeControl(client_, form::Controls[i]);
         if (i > 0) {
-            setTabOrder(controls[i - 1], controls[i]);
+            setTabOrder(controls_[i - 1], controls_[i]);
         }
     }
-    Text1 = static_cast<QLineEdit*>(controls[form::Text1]);
-    Text2 = static_cast<QLineEdit*>(controls[form::Text2]);
-    Text3 = static_cast<QLineEdit*>(controls[form::Text3]);
-    Text4 = static_cast<QLineEdit*>(controls[form::Text4]);
-    Text5 = static_cast<HeadBlockBox*>(controls[form::Text5]);
-    Command1 = static_cast<QPushButton*>(controls[form::Command1]);
-    Command2 = static_cast<QPushButton*>(controls[form::Command2]);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(static_cast<QPushButton*>(controls_[form::Command1]), &QPushButton::clicked, this,
+            &Form1::Command1_Click);
+    connect(static_cast<QPushButton*>(controls_[form::Command2]), &QPushButton::clicked, this,
+            &Form1::Command2_Click);
 
     QMenuBar* bar = menuBar();
     for (const form::Menu& menu : form::Menus) {
@@ -162,24 +155,29 @@ void Form1::Run(form::Command command) {
     }
 }
 
+std::u16string Form1::BoxText(std::size_t box) const {
+    return static_cast<QLineEdit*>(controls_[box])->text().toStdU16String();
+}
+
+void Form1::SetBoxText(std::size_t box, std::u16string_view text) {
+    if (form::Controls[box].kind == form::Kind::MultiLineBox) {
+        static_cast<HeadBlockBox*>(controls_[box])->setText(Text(text));
+    } else {
+        static_cast<QLineEdit*>(controls_[box])->setText(Text(text));
+    }
+}
+
 void Form1::Command1_Click() {
-    TagFields fields;
-    fields.Title = Text2->text().toStdU16String();
-    fields.Author = Text4->text().toStdU16String();
-    fields.Description = Text3->text().toStdU16String();
-    fields.Keywords = Text1->text().toStdU16String();
-    Text5->setText(QString::fromStdU16String(ComposeHeadBlock(fields)));
-    Announce(Command1, Text(form::TagsNotice));
+    SetBoxText(form::TagsOutput, ComposeHeadBlock(form::FieldsFromBoxes(
+                                     [this](std::size_t box) { return BoxText(box); })));
+    Announce(controls_[form::Command1], Text(form::TagsNotice));
 }
 
 void Form1::Command2_Click() {
-    const QString space = Text(form::ClearText);
-    Text1->setText(space);
-    Text2->setText(space);
-    Text3->setText(space);
-    Text4->setText(space);
-    Text5->setText(space);
-    Announce(Command2, Text(form::ClearNotice));
+    for (const std::size_t box : form::ClearedBoxes) {
+        SetBoxText(box, form::ClearText);
+    }
+    Announce(controls_[form::Command2], Text(form::ClearNotice));
 }
 
 void Form1::mnuExit_Click() {

@@ -7,14 +7,14 @@
 #include "form.h"
 
 #include <QMainWindow>
-
-class QLineEdit;
-class QPushButton;
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace headwright {
 
 class ClientArea;
-class HeadBlockBox;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -34,15 +34,14 @@ private:
     void mnuHelp_Click();
     // Runs the handler of a menu item's command.
     void Run(form::Command command);
+    // The whole text of the single-line box at `box` (a form::ControlIndex),
+    // and setting the whole text of any box.
+    std::u16string BoxText(std::size_t box) const;
+    void SetBoxText(std::size_t box, std::u16string_view text);
 
     ClientArea* client_;
-    QLineEdit* Text1; // Keywords
-    QLineEdit* Text2; // Title
-    QLineEdit* Text3; // Description
-    QLineEdit* Text4; // Author
-    HeadBlockBox* Text5;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    // The controls, at their indexes in the design.
+    std::array<QWidget*, form::ControlCount> controls_{};
 };
 
 } // namespace headwright

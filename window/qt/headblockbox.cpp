@@ -1,5 +1,7 @@
 #include "headblockbox.h"
 
+#include "form.h"
+
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,7 +21,7 @@ QString WithCrLf(QString text) {
 // run between break opportunities; wrapping anywhere costs only the line's
 // length. A run longer than this fills many of the box's rows either way, so
 // wrapping it anywhere shows it the same.
-constexpr qsizetype LongestQuickRun = 1024;
+constexpr auto LongestQuickRun = static_cast<qsizetype>(form::LongestQuickRun);
 
 // Only a space or a tab is sure to let a line break: everything else counts
 // towards a run, which at worst wraps anywhere a text that would have broken.

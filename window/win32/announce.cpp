@@ -1,5 +1,6 @@
 #include "announce.h"
 
+#include "identity.h"
 #include "lazy.h"
 
 #include <oleauto.h>
@@ -37,7 +38,9 @@ void Announce(HWND source, std::u16string_view text) {
     const std::u16string copy(text);
     BSTR message =
         allocate(reinterpret_cast<const wchar_t*>(copy.c_str()), static_cast<UINT>(copy.size()));
-    BSTR activity = allocate(L"Headwright", 10);
+    // The activity: the program's name.
+    BSTR activity = allocate(reinterpret_cast<const wchar_t*>(identity::Product.data()),
+                             static_cast<UINT>(identity::Product.size()));
     raise(provider, NotificationKindActionCompleted, NotificationProcessingMostRecent, message,
           activity);
     release(activity);

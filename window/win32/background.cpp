@@ -1,6 +1,7 @@
 #include "background.h"
 
 #include "artwork_ids.h"
+#include "form.h"
 #include "lazy.h"
 
 #include <wincodec.h>
@@ -8,7 +9,7 @@
 namespace headwright::win32 {
 namespace {
 
-constexpr COLORREF Backdrop = RGB(8, 12, 24);
+constexpr COLORREF Backdrop = RGB(form::Backdrop.red, form::Backdrop.green, form::Backdrop.blue);
 
 // Decodes an embedded JPEG into 32-bit top-down pixels; false if it cannot.
 bool Decode(const void* data, DWORD size, BITMAPINFO& info, std::vector<unsigned char>& bits) {

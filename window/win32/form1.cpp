@@ -40,12 +40,8 @@ constexpr UINT LongPasteMessage = WM_APP + 1;
 // the accessibility service, which takes a while to start.
 constexpr UINT AccessibilityMessage = WM_APP + 2;
 
-// The word-wrapping edit control takes time that grows with the square of a
-// line's length. Up to this sum of squared line lengths (about half a second
-// under Wine) the output box wraps its lines; past it, it shows them unwrapped,
-// which takes time in proportion to their length.
-constexpr unsigned long long WrapBudget = 1ULL << 26;
-
+// Whether the word-wrapping edit control wraps `text` within the design's
+// budget for the output box.
 bool WrapsQuickly(std::u16string_view text) {
     unsigned long long cost = 0;
     std::size_t start = 0;
@@ -53,7 +49,7 @@ bool WrapsQuickly(std::u16string_view text) {
         if (i == text.size() || text[i] == u'\r' || text[i] == u'\n') {
             const unsigned long long length = i - start;
             cost += length * length;
-            if (cost > WrapBudget) {
+            if (cost > form::WrapBudget) {
                 return false;
             }
             start = i + 1;
@@ -242,13 +238,13 @@ void DescribeControls(std::size_t first, std::size_t end);
 
 // Replaces the output box by one that does or does not wrap its lines, at the
 // same place in the tab order and with the focus if it had it, holding `text`
-// with the selection from `from` to `to`.
-void RewrapOutput(bool wraps, const std::u16string& text, DWORD from, DWORD to) {
+// (NUL-terminated) with the selection from `from` to `to`.
+void RewrapOutput(bool wraps, std::u16string_view text, DWORD from, DWORD to) {
     HWND old = window.controls[form::Text5];
     const bool focused = GetFocus() == old;
     window.outputWraps = wraps;
     HWND fresh = CreateControl(form::Text5, wraps);
-    SetWindowTextW(fresh, reinterpret_cast<const wchar_t*>(text.c_str()));
+    SetWindowTextW(fresh, Api(text));
     SendMessageW(fresh, EM_SETSEL, from, to);
     SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     window.controls[form::Text5] = fresh;
@@ -263,15 +259,19 @@ void RewrapOutput(bool wraps, const std::u16string& text, DWORD from, DWORD to) 
     }
 }
 
-// Sets the output box's text, wrapping it where that stays quick.
-void SetOutput(const std::u16string& text) {
-    const bool wraps = WrapsQuickly(text);
-    if (wraps != window.outputWraps) {
-        RewrapOutput(wraps, text, 0, 0);
+// Sets a box's whole text; the output box wraps it where that stays quick.
+// The text is NUL-terminated, as the design's and the composer's are.
+void SetBoxText(std::size_t box, std::u16string_view text) {
+    const bool output = form::Controls[box].kind == form::Kind::MultiLineBox;
+    if (output && WrapsQuickly(text) != window.outputWraps) {
+        RewrapOutput(!window.outputWraps, text, 0, 0);
     } else {
-        SetWindowTextW(window.controls[form::Text5],
-                       reinterpret_cast<const wchar_t*>(text.c_str()));
+        SetWindowTextW(window.controls[box], Api(text));
     }
+}
+
+std::u16string BoxText(std::size_t box) {
+    return TextOf(window.controls[box]);
 }
 
 // A paste that would make the output box too slow to wrap goes into an
@@ -362,21 +362,15 @@ void ApplyDpi(UINT dpi, const RECT* suggested) {
 
 // Tags: composes the head block from the four boxes into the output box.
 void Command1_Click() {
-    TagFields fields;
-    fields.Title = TextOf(window.Text(form::Text2));
-    fields.Author = TextOf(window.Text(form::Text4));
-    fields.Description = TextOf(window.Text(form::Text3));
-    fields.Keywords = TextOf(window.Text(form::Text1));
-    SetOutput(ComposeHeadBlock(fields));
+    SetBoxText(form::TagsOutput, ComposeHeadBlock(form::FieldsFromBoxes(BoxText)));
     Announce(window.Text(form::Command1), form::TagsNotice);
 }
 
 // Clear: sets all five boxes to a single space.
 void Command2_Click() {
-    for (std::size_t box : {form::Text1, form::Text2, form::Text3, form::Text4}) {
-        SetWindowTextW(window.Text(box), Api(form::ClearText));
+    for (const std::size_t box : form::ClearedBoxes) {
+        SetBoxText(box, form::ClearText);
     }
-    SetOutput(std::u16string(form::ClearText));
     Announce(window.Text(form::Command2), form::ClearNotice);
 }
 

@@ -44,6 +44,16 @@ HEADWRIGHT_PACKAGE_PACKAGES=(dpkg-dev file git g++-mingw-w64-x86-64-posix
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb valgrind)
 
+# Every package that one of the lists above names, one a line.
+headwright_all_packages() {
+    local list items
+    for list in ${!HEADWRIGHT_*}; do
+        [[ $list == *PACKAGES ]] || continue
+        items="$list[@]"
+        printf '%s\n' "${!items}"
+    done | sort -u
+}
+
 # Starts the log of one script: build/logs/NAME.log, new each time.
 headwright_log_start() {
     mkdir -p "$HEADWRIGHT_BUILD/logs"

@@ -6,8 +6,11 @@ listens, and checks every word Orca says.
 Run it inside session.sh --window-manager. Orca speaks through
 speech-dispatcher and espeak-ng into libao's null driver, so nothing is heard;
 its debug log holds each utterance as a "SPEECH OUTPUT:" line. Each step
-presses keys, waits until Orca has been quiet for a while, and compares what
-it said, in order and exactly, with what the step expects. --record prints
+presses its keys one at a time, each once Orca has answered the one before
+(said something and then been quiet for a while), and compares what it said,
+in order and exactly, with what the step expects. Orca's words differ from
+release to release; WORDS holds each release's, and the lane takes the table
+of the newest release not newer than the installed Orca. --record prints
 what was said at each step instead of comparing. HEADWRIGHT_ORCA_LOG=FILE
 keeps a copy of Orca's whole debug log; HEADWRIGHT_ORCA_KEYS="KEY ..." presses
 those keys instead, one step each, and prints what was said.
@@ -27,6 +30,31 @@ import time
 import tty
 
 CAPTION = "Quorvel Headwright V 1.0a"
+
+
+def orca_version():
+    """The installed Orca's major version: "43.1" (Orca 43) or "Orca version
+    48.1, AT-SPI2 version: 2.56.2" (Orca 48)."""
+    out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", out).group(1))
+
+
+# What each Orca release says where releases differ, by major version.
+WORDS = {
+    # Debian 12.
+    43: {"button": "push button.",  # a button's role
+         "window": " frame.",  # after the caption, on arriving in the window
+         "window again": " frame.",  # after the caption, on coming back to it
+         "unselected": "Selection deleted.",  # typing over a selected value
+         "comma": "comma",  # the comma key's echo
+         "keypad enter": ["return"],  # where-am-I's key echo
+         "f10": []},  # F10's key echo
+    # Debian 13.
+    48: {"button": "button.", "window": " frame", "window again": "",
+         "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"]},
+}
+ORCA = max(v for v in WORDS if v <= orca_version())
+W = WORDS[ORCA]
 HELP = ('Type your desired tags in the boxes & click\r\n"tags" button. '
         'Copy and paste text from the bottom.')
 
@@ -39,14 +67,14 @@ DESCRIPTION = ["Description text.", "Description selected.", "A short descriptio
 AUTHOR = ["Author text.", "Author selected.", "The page's author."]
 HEAD_BLOCK = ["Head block text.", "Cut & paste tags from this box.",
               "The composed head block, to copy into a page."]
-TAGS = ["Tags push button.",
+TAGS = ["Tags " + W["button"],
         "Composes the head block from the four boxes into the box at the bottom."]
-CLEAR = ["Clear push button.", "Sets all five boxes to a single space."]
+CLEAR = ["Clear " + W["button"], "Sets all five boxes to a single space."]
 # Orca says the key it heard first: Tab, Shift (of Shift+Tab), Enter, Escape.
 TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
 # Back in the window after a message: the window, then the box, whose value is
 # not selected now, as the focus did not come by Tab.
-BACK_IN_TITLE = [CAPTION + " frame.", "Title text.", "My page.", "The page's title."]
+BACK_IN_TITLE = [CAPTION + W["window again"], "Title text.", "My page.", "The page's title."]
 # The head block that the output box shows on its first line, and its description.
 COMPOSED = ["Head block text.", "<html>", "The composed head block, to copy into a page."]
 
@@ -73,35 +101,35 @@ def steps(address):
         # then heard whole, on arrival, in where-am-I (keypad Enter) and in
         # flat review's current line (keypad 8), beside the next box's.
         ("c s s comma space h t m l",
-         ["c", "Selection deleted.", "s", "s", "comma", "space", "h", "t", "m", "l"]),
+         ["c", W["unselected"], "s", "s", W["comma"], "space", "h", "t", "m", "l"]),
         ("Tab", TAB + TITLE),
         ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Enter", ENTER + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
+        ("KP_Enter", W["keypad enter"] + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
         ("KP_Up", ["css, html Title"]),
         ("Tab", TAB + TITLE),
         ("M y space p a g e",
-         ["left shift", "M", "Selection deleted.", "y", "space", "p", "a", "g", "e"]),
+         ["left shift", "M", W["unselected"], "y", "space", "p", "a", "g", "e"]),
         ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
         ("Tab", TAB + ["Title text.", "My page selected.", "The page's title."]),
-        ("KP_Enter", ENTER + ["Title text.", "My page selected.", "The page's title."]),
+        ("KP_Enter", W["keypad enter"] + ["Title text.", "My page selected.", "The page's title."]),
         ("KP_Up", ["css, html My page"]),
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
-        ("F10", ["File."]),
+        ("F10", W["f10"] + ["File."]),
         ("Down", ["Exit."]),
         ("Escape", ESCAPE + ["File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Down", ["Help."]),
-        ("Return", ENTER + ["alert You need help?!?!", HELP, "OK push button."]),
+        ("Return", ENTER + ["alert You need help?!?!", HELP, "OK " + W["button"]]),
         ("Return", ENTER + BACK_IN_TITLE),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
-        ("Return", ENTER + ["alert About Headwright.", about, "OK push button."]),
+        ("Return", ENTER + ["alert About Headwright.", about, "OK " + W["button"]]),
         ("Escape", ESCAPE + BACK_IN_TITLE),
-        ("F10", ["File."]),
-        ("F10", BACK_IN_TITLE[1:]),
+        ("F10", W["f10"] + ["File."]),
+        ("F10", W["f10"] + BACK_IN_TITLE[1:]),
         # Tags and Clear, by Space and by Enter, each heard as the key alone;
         # the output box shows what each did.
         ("Tab Tab Tab", TAB + DESCRIPTION + TAB + AUTHOR + TAB + HEAD_BLOCK),
@@ -184,7 +212,16 @@ class Orca:
         with self.lock:
             return list(self.lines)
 
-    def new(self, quiet=1.5, limit=20):
+    def answer(self, before, quiet=1.0, limit=20):
+        """Waits until Orca has said something more than its first `before`
+        utterances and has then been quiet for `quiet` seconds."""
+        start = time.monotonic()
+        while len(self.said()) <= before and time.monotonic() - start < limit:
+            time.sleep(0.05)
+        if quiet:
+            self.new(quiet, limit, keep=True)
+
+    def new(self, quiet=1.5, limit=20, keep=False):
         """What Orca says from now until it has been quiet for `quiet` seconds."""
         start = time.monotonic()
         last_change, count = time.monotonic(), len(self.said())
@@ -197,12 +234,22 @@ class Orca:
                 break
         utterances = self.said()
         fresh = utterances[self.seen:]
-        self.seen = len(utterances)
+        if not keep:
+            self.seen = len(utterances)
         return fresh
 
 
-def key(keys):
-    subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
+def key(keys, reader):
+    """Presses the keys one at a time, each once Orca has answered the one
+    before: Orca reads a box's value some time after the focus arrives, and
+    a fixed pause lets the next key move the focus on first on a busy machine."""
+    for i, k in enumerate(keys.split()):
+        if i > 0:
+            reader.answer(before)
+        before = len(reader.said())
+        # xdotool holds each key for half the delay, as a hand would.
+        subprocess.run(["xdotool", "key", "--delay", "150", k], check=True)
+    reader.answer(before, quiet=0)
 
 
 def set_up_speech(home):
@@ -242,7 +289,7 @@ def main():
             time.sleep(0.2)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         start = reader.new(quiet=3)
-        expected_start = ["Screen reader on.", CAPTION + " frame.", "Keywords text.",
+        expected_start = ["Screen reader on.", CAPTION + W["window"], "Keywords text.",
                           "Keywords, use comma's.", KEYWORDS[-1]]
         todo = steps(address)
         if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
@@ -251,7 +298,7 @@ def main():
             todo, record = [(k, []) for k in keys], True
         for keys, expected in [(None, expected_start)] + todo:
             if keys is not None:
-                key(keys)
+                key(keys, reader)
                 got = reader.new()
             else:
                 got = start
@@ -265,7 +312,8 @@ def main():
         if os.environ["XDG_CONFIG_HOME"] not in modules:
             failures += 1
             print("FAIL: speech-dispatcher did not speak with espeak-ng from this session's set-up")
-        print(f"{failures} steps failed" if failures else "Orca said all it should")
+        print(f"Orca {ORCA}'s words: " + (f"{failures} steps failed" if failures else
+                                          "Orca said all it should"))
         return 1 if failures else 0
     finally:
         for p in (orca, app):

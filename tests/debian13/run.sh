@@ -46,7 +46,8 @@ fi
 
 headwright_log_start debian13
 started=$SECONDS
-mounted_root=""
+mounted_roots=()
+fresh=""
 
 # Processes whose root folder is $1 or lies below it.
 processes_in() {
@@ -91,8 +92,10 @@ release_root() {
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
-    [[ -n $mounted_root ]] && release_root "$mounted_root"
+    local root
+    for root in "${mounted_roots[@]}"; do release_root "$root"; done
     [[ -d $cache/root.new ]] && rm -rf --one-file-system "$cache/root.new"
+    [[ -n $fresh && -d $fresh ]] && rm -rf --one-file-system "$fresh"
     exit "$status"
 }
 trap cleanup EXIT
@@ -103,7 +106,7 @@ trap 'exit 129' HUP
 # Mounts what a running system needs into $1.
 mount_root() {
     local root=$1
-    mounted_root=$root
+    mounted_roots+=("$root")
     mount --bind /proc "$root/proc" && mount --make-private "$root/proc"
     mount --bind /sys "$root/sys" && mount --make-private "$root/sys"
     mount --bind /dev "$root/dev" && mount --make-private "$root/dev"
@@ -120,7 +123,7 @@ in_root() {
     shift
     chroot "$root" /usr/bin/env -i HOME=/root PATH="$std_path" LANG=C.UTF-8 USER=root \
         LOGNAME=root SHELL=/bin/bash CI="${CI:-}" TERM=dumb \
-        bash -c 'cd /root/headwright && exec "$@"' in-root "$@"
+        bash -c 'cd /root/headwright 2>/dev/null || cd /root; exec "$@"' in-root "$@"
 }
 
 # Puts a clean clone of the committed HEAD at /root/headwright inside $1.
@@ -147,9 +150,9 @@ mkdir -p "$cache"
 exec {lock}>"$cache/lock"
 flock -w 3600 "$lock" || headwright_fail "waiting for another run of this lane"
 
-if [[ ! -f $cache/key || $(cat "$cache/key") != "$key" || ! -d $cache/root ]]; then
+if [[ ! -f $cache/key || $(cat "$cache/key") != "$key" || ! -d $cache/root || ! -f $cache/base.tar ]]; then
     echo "debian13: making the system in $cache (debootstrap $suite from $archive)"
-    rm -rf --one-file-system "$cache/root.new" "$cache/key"
+    rm -rf --one-file-system "$cache/root.new" "$cache/base.tar.new" "$cache/key"
     headwright_step "debootstrap $suite" debootstrap --variant=minbase \
         --include=ca-certificates,git "$suite" "$cache/root.new" "$archive"
     sed -e "s/bookworm/$suite/g" "$sources" >"$cache/root.new/etc/apt/sources.list.d/debian.sources"
@@ -158,6 +161,9 @@ if [[ ! -f $cache/key || $(cat "$cache/key") != "$key" || ! -d $cache/root ]]; t
     clone_into "$cache/root.new"
     headwright_step "upgrading $suite" in_root "$cache/root.new" \
         bash -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get dist-upgrade -y -q'
+    # The plain system, for installing the package on a fresh Debian 13.
+    headwright_step "keeping the plain system" tar -C "$cache/root.new" --one-file-system \
+        --exclude=./root/headwright -cf "$cache/base.tar.new" .
     echo "debian13: installing what setup.sh lists"
     # shellcheck disable=SC2016 # expanded inside the system
     headwright_step "installing packages in $suite" in_root "$cache/root.new" bash -c '
@@ -168,9 +174,10 @@ if [[ ! -f $cache/key || $(cat "$cache/key") != "$key" || ! -d $cache/root ]]; t
     in_root "$cache/root.new" apt-get clean >>"$HEADWRIGHT_LOG" 2>&1
     rm -rf "$cache/root.new/root/headwright"
     release_root "$cache/root.new"
-    mounted_root=""
+    mounted_roots=()
     rm -rf --one-file-system "$cache/root"
     mv "$cache/root.new" "$cache/root"
+    mv "$cache/base.tar.new" "$cache/base.tar"
     echo "$key" >"$cache/key"
     echo "debian13: system made in $((SECONDS - started)) s"
 fi
@@ -188,5 +195,25 @@ if ((status != 0)); then
     done
     echo "failed: the Debian 13 lane ($* exited with $status); its logs are in build/logs/debian13-*.log" >&2
     exit 1
+fi
+
+# The release package is the one built on Debian 12: apt installs it on a
+# fresh Debian 13 (libqt6core6t64 there provides libqt6core6), and the
+# window opens. Skipped when a command other than the suite was given.
+if [[ $* == ./test.sh ]]; then
+    echo "debian13: installing this machine's .deb with apt on a fresh Debian 13"
+    headwright_build release
+    headwright_step "making the Debian package" bash -c "cd '$HEADWRIGHT_BUILD' && cpack -G DEB"
+    fresh=$(mktemp -d /var/tmp/headwright-debian13-fresh.XXXXXX)
+    headwright_step "unpacking a fresh Debian 13" tar -C "$fresh" -xf "$cache/base.tar"
+    mount_root "$fresh"
+    cp "$HEADWRIGHT_BUILD"/headwright_*.deb "$here/deb_window.sh" "$fresh/root/"
+    headwright_step "installing the .deb on a fresh Debian 13" in_root "$fresh" bash -c '
+        apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            ./headwright_*.deb xvfb xauth xdotool'
+    headwright_step "opening the installed program's window" in_root "$fresh" \
+        xvfb-run -a -s '-screen 0 800x600x24' /root/deb_window.sh
+    echo "debian13: the Debian 12 package installs and its window opens"
 fi
 echo "debian13: passed in $((SECONDS - started)) s"

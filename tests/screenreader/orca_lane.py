@@ -48,10 +48,15 @@ WORDS = {
          "unselected": "Selection deleted.",  # typing over a selected value
          "comma": "comma",  # the comma key's echo
          "keypad enter": ["return"],  # where-am-I's key echo
-         "f10": []},  # F10's key echo
+         "f10": [],  # F10's key echo
+         # Whether the echo of a key that opens a message may come after the
+         # message's first words: Orca 48 says the key when it gets round to
+         # it, and on a busy machine the message's alert can come first.
+         "late echo": False},
     # Debian 13.
     48: {"button": "button.", "window": " frame", "window again": "",
-         "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"]},
+         "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
+         "late echo": True},
 }
 ORCA = max(v for v in WORDS if v <= orca_version())
 W = WORDS[ORCA]
@@ -239,6 +244,18 @@ class Orca:
         return fresh
 
 
+def heard(got, expected):
+    """Whether Orca said what a step expects: exactly, or, where Orca says a
+    key's echo late, with only the step's first word, the echo, later on."""
+    if got == expected:
+        return True
+    if not W["late echo"] or not expected or expected[0] not in got:
+        return False
+    rest = list(got)
+    rest.remove(expected[0])
+    return rest == expected[1:]
+
+
 def key(keys, reader):
     """Presses the keys one at a time, each once Orca has answered the one
     before: Orca reads a box's value some time after the focus arrives, and
@@ -304,7 +321,7 @@ def main():
                 got = start
             if record:
                 print(f"{keys!s:>12}: {got!r}")
-            elif got != expected:
+            elif not heard(got, expected):
                 failures += 1
                 print(f"FAIL after {keys or 'start'}:\n  said     {got!r}\n  expected {expected!r}")
         modules = subprocess.run(["pgrep", "-a", "sd_espeak-ng"], capture_output=True,

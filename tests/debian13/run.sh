@@ -188,7 +188,10 @@ clone_into "$root"
 echo "debian13: running $* in Debian $(cat "$root/etc/debian_version") on $(git -C "$HEADWRIGHT_ROOT" rev-parse --short HEAD)"
 printf '\n== running %s inside %s\n' "$*" "$root" >>"$HEADWRIGHT_LOG"
 status=0
-in_root "$root" "$@" 2>&1 | tee -a "$HEADWRIGHT_LOG" | sed -u 's/^/debian13:   /' || status=$?
+# In the background, so that a signal to this script is handled at once
+# (bash runs traps only between foreground commands).
+(in_root "$root" "$@" 2>&1 | tee -a "$HEADWRIGHT_LOG" | sed -u 's/^/debian13:   /') &
+wait $! || status=$?
 if ((status != 0)); then
     for log in "$root"/root/headwright/build/logs/*.log; do
         [[ -f $log ]] && cp "$log" "$HEADWRIGHT_BUILD/logs/debian13-$(basename "$log")"

@@ -2,8 +2,10 @@
 # Installs what is missing, builds, and runs the whole test suite through
 # CTest: once in the test build (with the lint checks), once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer (with the fuzz target), and
-# for the Windows program, cross-compiled and run under Wine.
-# Exits non-zero if anything fails.
+# for the Windows program, cross-compiled and run under Wine; then, unless
+# this machine is Debian 13 itself, all of it again inside a Debian 13 system
+# of its own (tests/debian13/run.sh; HEADWRIGHT_SKIP_DEBIAN13=1 skips that,
+# except under CI). Exits non-zero if anything fails.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
@@ -18,3 +20,4 @@ headwright_build windows
 headwright_test test -j "$jobs"
 headwright_test sanitize -j "$jobs"
 headwright_test windows -j "$jobs"
+"$HEADWRIGHT_ROOT/tests/debian13/run.sh"

@@ -278,6 +278,8 @@ HEADWRIGHT_AVX2 std::size_t CopyUpToQuoteAvx2(char16_t* out, std::u16string_view
     std::size_t i = 0;
     if (value.size() >= WideStep) {
         // One step as it falls, then on from the first boundary in it.
+        // The size is checked above: the load reads WideStep units, no terminator.
+        // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
         const WideUnits s = LoadWide(value.data());
         if (s.any) {
             return CopyUpToQuoteFrom(out, value, 0);

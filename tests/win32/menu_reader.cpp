@@ -7,6 +7,8 @@
 // and last, for each visible control, the height of the font it draws its
 // text in and of a line of that text as measured there:
 //   font<TAB>control<TAB>font height<TAB>text height
+#include "exported.h"
+
 #include <windows.h>
 
 #include <initializer_list>
@@ -91,8 +93,7 @@ void Report(HWND window, HWND test) {
 
 } // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK
-    ReadMenuHook(int code, WPARAM wParam, LPARAM lParam) {
+EXPORTED LRESULT CALLBACK ReadMenuHook(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT request = RegisterWindowMessageW(L"HeadwrightTestReadMenu");
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         MSG* message = reinterpret_cast<MSG*>(lParam);

@@ -17,11 +17,14 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # compositor with XWayland, the tools that check the version record, the
 # desktop files and the Debian package, diffoscope to show where two builds
 # differ, and clang with its sanitizers, libFuzzer, clang-format and
-# clang-tidy; xclip and xdotool own the clipboard and drive the window from
-# outside; Xlib and XTest for the monkey.
+# clang-tidy (and llvm, for llvm-symbolizer, which names the functions in the
+# sanitizers' reports); xclip and xdotool own the clipboard and drive the
+# window from outside; Xlib and XTest for the monkey. The sanitizer runtime
+# exists only under a name with LLVM's version in it: the % in
+# libclang-rt-%-dev becomes the version of the release's own clang.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
-    clang libclang-rt-14-dev clang-format clang-tidy diffoscope-minimal
+    clang libclang-rt-%-dev llvm clang-format clang-tidy diffoscope-minimal
     xclip xdotool libx11-dev libxtst-dev)
 # The screen-reader lane: Orca, speaking through speech-dispatcher and
 # espeak-ng into libao, a window manager, the X keyboard, the accessibility
@@ -41,6 +44,16 @@ HEADWRIGHT_PACKAGE_PACKAGES=(dpkg-dev file git g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 imagemagick wixl msitools faketime)
 # What the benchmarks need on top.
 HEADWRIGHT_BENCH_PACKAGES=(libx11-dev xvfb valgrind)
+
+# Every package that one of the lists above names, one a line.
+headwright_all_packages() {
+    local list items
+    for list in ${!HEADWRIGHT_*}; do
+        [[ $list == *PACKAGES ]] || continue
+        items="$list[@]"
+        printf '%s\n' "${!items}"
+    done | sort -u
+}
 
 # Starts the log of one script: build/logs/NAME.log, new each time.
 headwright_log_start() {
@@ -66,12 +79,34 @@ headwright_step() {
     "$@" >>"$HEADWRIGHT_LOG" 2>&1 || headwright_fail "$step"
 }
 
+# The major version of the clang that the release's generic clang package
+# stands for (14 on Debian 12, 19 on Debian 13): the installed one's, else
+# the one apt would install. Prints nothing when apt knows no clang yet.
+headwright_clang_version() {
+    local depends
+    if dpkg-query -W -f='${Status}\n' clang 2>/dev/null | grep -q '^install ok installed$'; then
+        depends=$(dpkg-query -W -f='${Depends}' clang)
+    else
+        depends=$(apt-cache show --no-all-versions clang 2>/dev/null | sed -n 's/^Depends: //p')
+    fi
+    grep -o -m 1 '^clang-[0-9]\+' <<<"$depends" | cut -d- -f2 || true
+}
+
 # Installs whichever of the named packages are not installed yet, without
 # questions; as root directly, otherwise through sudo. Says nothing more than
-# a count when all are there.
+# a count when all are there. A % in a name stands for clang's version.
 headwright_install() {
-    local missing=() pkg wanted=() seen=" "
+    local missing=() pkg wanted=() seen=" " clang_version=""
+    if [[ " $* " == *%* ]]; then
+        clang_version=$(headwright_clang_version)
+        if [[ -z $clang_version ]]; then
+            headwright_log_step_root "updating the package lists" apt-get update -q
+            clang_version=$(headwright_clang_version)
+        fi
+        [[ -n $clang_version ]] || headwright_fail "finding which clang the release offers"
+    fi
     for pkg in "$@"; do
+        pkg=${pkg//%/$clang_version}
         [[ $seen == *" $pkg "* ]] && continue
         seen+="$pkg "
         wanted+=("$pkg")
@@ -87,22 +122,28 @@ headwright_install() {
         return 0
     fi
 
-    local as_root=()
+    echo "packages: installing ${#missing[@]} of $#: ${missing[*]}"
+    headwright_log_step_root "updating the package lists" apt-get update -q
+    headwright_log_step_root "installing packages" \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Runs COMMAND... as root (directly, or through sudo) without questions, its
+# output in the log; on failure, stops with STEP.
+#   headwright_log_step_root STEP COMMAND...
+headwright_log_step_root() {
+    local step=$1 as_root=()
+    shift
     if ((EUID != 0)); then
         if ! command -v sudo >/dev/null; then
-            echo "failed: need root or sudo to install: ${missing[*]}" >&2
+            echo "failed: need root or sudo for: $step" >&2
             exit 1
         fi
         as_root=(sudo)
         # Asks for the password, if sudo wants one, before the output goes to the log.
         sudo -v || headwright_fail "asking sudo for root"
     fi
-    echo "packages: installing ${#missing[@]} of $#: ${missing[*]}"
-    headwright_step "updating the package lists" \
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    headwright_step "installing packages" \
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    headwright_step "$step" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 # The folder a build preset builds in.

@@ -2,11 +2,14 @@
 # Installs what is missing, builds, and runs the test suite through CTest:
 # once in the test build (with the lint checks), once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer (with the fuzz target), and
-# for the Windows program, cross-compiled and run under Wine. Every preset
-# runs even when an earlier one fails; the run then exits non-zero and names
-# each preset that failed and the tests that failed in it.
+# for the Windows program, cross-compiled and run under Wine; then, for a
+# whole run on a machine that is not Debian 13 itself, all of it again inside
+# a Debian 13 system of its own (tests/debian13/run.sh;
+# HEADWRIGHT_SKIP_DEBIAN13=1 skips that, except under CI). Every preset runs
+# even when an earlier one fails; the run then exits non-zero and names each
+# preset that failed and the tests that failed in it.
 #
-#   ./test.sh                  every preset, every test
+#   ./test.sh                  every preset, every test, and the Debian 13 lane
 #   ./test.sh PRESET...        those presets whole (test, sanitize, windows)
 #   ./test.sh LANE             the tests whose names match LANE (a CTest -R
 #                              pattern, e.g. form1.x11 or 'robustness|monkey'),
@@ -49,6 +52,10 @@ headwright_test_arguments() {
             exit 2
         fi
     done
+    whole=0
+    if ((${#presets[@]} == 0)) && [[ -z $lane ]] && ((${#ctest_extra[@]} == 0)); then
+        whole=1
+    fi
     ((${#presets[@]})) || presets=("${HEADWRIGHT_TEST_PRESETS[@]}")
 }
 
@@ -108,8 +115,13 @@ failed=()
 for preset in "${presets[@]}"; do
     headwright_test_preset "$preset"
 done
+# The whole suite again on Debian 13, for a whole run only.
+if ((whole)); then
+    presets+=(debian13)
+    "$HEADWRIGHT_ROOT/tests/debian13/run.sh" || failed+=("debian13 (build/logs/debian13*.log)")
+fi
 if ((${#failed[@]})); then
-    echo "failed: ${#failed[@]} of ${#presets[@]} presets:" >&2
+    echo "failed: ${#failed[@]} of ${#presets[@]} parts of the run:" >&2
     printf '    %s\n' "${failed[@]}" >&2
     exit 1
 fi

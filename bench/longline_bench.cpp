@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
 
     Form1 window;
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     QCoreApplication::processEvents();
     auto* output = window.findChild<HeadBlockBox*>(QStringLiteral("Text5"));
     auto* title = window.findChild<QLineEdit*>(QStringLiteral("Text2"));

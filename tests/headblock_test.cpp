@@ -26,6 +26,16 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+// The nothrow form too, since the delete below frees what it gives:
+// GoogleTest 1.16 sorts its tests in a buffer from it (std::stable_sort), and
+// AddressSanitizer reports a buffer from its own new freed here.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

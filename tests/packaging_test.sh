@@ -104,8 +104,10 @@ check "Maintainer names Quorvel" bash -c "[[ '$(field Maintainer)' == Quorvel* ]
 check "Description" test "$(dpkg-deb -f "$deb" Description | head -n 1)" = \
     "A simple meta tag generator program"
 depends=$(field Depends)
+# Debian 13 renamed some libraries for 64-bit time (libqt6core6t64, which
+# provides libqt6core6), so a name may carry a t64 after it.
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
-    check "Depends names $lib" bash -c "grep -q '\\b$lib\\b' <<<'$depends'"
+    check "Depends names $lib" bash -c "grep -q '\\b$lib\\(t64\\)\\?\\b' <<<'$depends'"
 done
 # The program prefers X11 (XWayland on a Wayland desktop); Wayland's own
 # plugin serves desktops without an X display.

@@ -34,7 +34,13 @@ protected:
         if (!HasSeat()) {
             // Nothing can give the window the keyboard, so the test does.
             QVERIFY(QTest::qWaitForWindowExposed(window.get(), Patience));
+            // activateWindow() only asks the compositor, and this one cannot
+            // answer, so the test sets the active window itself. The call is
+            // deprecated from Qt 6.5 on, with no public replacement.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
             QApplication::setActiveWindow(window.get());
+            QT_WARNING_POP
         }
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get(), Patience));

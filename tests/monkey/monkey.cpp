@@ -303,24 +303,28 @@ void ReadLog() {
     if (file == nullptr) {
         return;
     }
-    std::fseek(file, program.logRead, SEEK_SET);
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-        program.logRead += static_cast<long>(n);
-        std::string text = program.logTail + std::string(buffer, n);
-        for (const char* report : {"AddressSanitizer", "LeakSanitizer",
-                                   "UndefinedBehaviorSanitizer", "runtime error:", "SUMMARY: "}) {
-            if (text.find(report) != std::string::npos) {
-                std::fclose(file);
-                usleep(500000); // let the report be written out whole
-                Fail(std::string("the program's error output holds a sanitizer report (") + report +
-                     ")");
-            }
+    // What was read last time ends the text, so that a report's name split
+    // across two reads is still found.
+    std::string text = program.logTail;
+    if (std::fseek(file, program.logRead, SEEK_SET) == 0) {
+        char buffer[65536];
+        std::size_t n = sizeof(buffer);
+        while (n == sizeof(buffer)) {
+            n = std::fread(buffer, 1, sizeof(buffer), file);
+            program.logRead += static_cast<long>(n);
+            text.append(buffer, n);
         }
-        program.logTail = text.substr(text.size() > 64 ? text.size() - 64 : 0);
     }
     std::fclose(file);
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer",
+                               "runtime error:", "SUMMARY: "}) {
+        if (text.find(report) != std::string::npos) {
+            usleep(500000); // let the report be written out whole
+            Fail(std::string("the program's error output holds a sanitizer report (") + report +
+                 ")");
+        }
+    }
+    program.logTail = text.substr(text.size() > 64 ? text.size() - 64 : 0);
 }
 
 // Whether the program still runs; a crash or a failed end fails the run.
@@ -405,10 +409,12 @@ void Start() {
     const pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(log, 1);
-        dup2(log, 2);
+        if (log < 0 || dup2(log, 1) < 0 || dup2(log, 2) < 0) {
+            _exit(127);
+        }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         std::vector<char*> argv;
+        argv.reserve(options.program.size() + 1);
         for (auto& arg : options.program) {
             argv.push_back(arg.data());
         }

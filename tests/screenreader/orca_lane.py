@@ -1,16 +1,20 @@
 """Drives the program with the real X keyboard while Orca, the screen reader,
 listens, and checks every word Orca says.
 
-    orca_lane.py PROGRAM [--address=MAKER_WEB_ADDRESS] [--record]
+    orca_lane.py PROGRAM [--record]
 
 Run it inside session.sh --window-manager. Orca speaks through
 speech-dispatcher and espeak-ng into libao's null driver, so nothing is heard;
 its debug log holds each utterance as a "SPEECH OUTPUT:" line. Each step
-presses keys, waits until Orca has been quiet for a while, and compares what
-it said, in order and exactly, with what the step expects. --record prints
+presses its keys one at a time, each once Orca has answered the one before
+(said something and then been quiet for a while), and compares what it said,
+in order and exactly, with what the step expects. Orca's words differ from
+release to release; WORDS holds each release's, and the lane takes the table
+of the newest release not newer than the installed Orca. --record prints
 what was said at each step instead of comparing. HEADWRIGHT_ORCA_LOG=FILE
 keeps a copy of Orca's whole debug log; HEADWRIGHT_ORCA_KEYS="KEY ..." presses
-those keys instead, one step each, and prints what was said.
+those keys instead, one step each, and prints what was said;
+HEADWRIGHT_ORCA_SESSION="first session" or "tour" runs that session alone.
 
 Orca will not start while another Orca of the same user runs (it looks for
 one by process name), so session.sh gives the lane a process namespace of its
@@ -26,87 +30,144 @@ import threading
 import time
 import tty
 
-CAPTION = "Quorvel Headwright V 1.0a"
-HELP = ('Type your desired tags in the boxes & click\r\n"tags" button. '
-        'Copy and paste text from the bottom.')
+from expected import ABOUT_TEXT, ABOUT_TITLE, CAPTION, CONTROL, HELP_TEXT, HELP_TITLE, START_BLOCK
 
-# What a Tab move onto each control says, in tab order: its name and role, its
-# whole value (selected, as Tab selects it), its description.
-KEYWORDS = ["Keywords text.", "Keywords, use comma's selected.",
-            "The page's keywords, separated by commas."]
-TITLE = ["Title text.", "Title selected.", "The page's title."]
-DESCRIPTION = ["Description text.", "Description selected.", "A short description of the page."]
-AUTHOR = ["Author text.", "Author selected.", "The page's author."]
-HEAD_BLOCK = ["Head block text.", "Cut & paste tags from this box.",
-              "The composed head block, to copy into a page."]
-TAGS = ["Tags push button.",
-        "Composes the head block from the four boxes into the box at the bottom."]
-CLEAR = ["Clear push button.", "Sets all five boxes to a single space."]
+
+def orca_version():
+    """The installed Orca's major version: "43.1" (Orca 43) or "Orca version
+    48.1, AT-SPI2 version: 2.56.2" (Orca 48)."""
+    out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", out).group(1))
+
+
+# What each Orca release says where releases differ, by major version.
+WORDS = {
+    # Debian 12.
+    43: {"button": "push button.",  # a button's role
+         "window": " frame.",  # after the caption, on arriving in the window
+         "window again": " frame.",  # after the caption, on coming back to it
+         "unselected": "Selection deleted.",  # typing over a selected value
+         "comma": "comma",  # the comma key's echo
+         "keypad enter": ["return"],  # where-am-I's key echo
+         "f10": [],  # F10's key echo
+         # Whether the echo of a key that opens a message may come after the
+         # message's first words: Orca 48 says the key when it gets round to
+         # it, and on a busy machine the message's alert can come first.
+         "late echo": False},
+    # Debian 13.
+    48: {"button": "button.", "window": " frame", "window again": "",
+         "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
+         "late echo": True},
+}
+# The same for the words of the first session and of the notices after Tags
+# and Clear. On Debian 13 the program tells them through Qt 6.8's
+# announcement, which Orca 48 says as it stands.
+SESSION_WORDS = {
+    43: {"tags notice": "notification Head block composed.",
+         "clear notice": "notification All five boxes cleared.",
+         # Whether Orca says the letter of a key held with Alt or Control.
+         "modified letter": False,
+         # Whether Orca, after the message that a menu item's access key
+         # opened, says the item and then the message again.
+         "item again": False},
+    48: {"tags notice": "Head block composed", "clear notice": "All five boxes cleared",
+         "modified letter": True, "item again": True},
+}
+ORCA = max(v for v in WORDS if v <= orca_version())
+W = WORDS[ORCA] | SESSION_WORDS[ORCA]
+
+
+def tab_onto(name, role, value):
+    """What a Tab move onto a control says: its name and role (`role` as the
+    release says it, with its full stop), what `value` says of its value, its
+    description."""
+    control = CONTROL[name]
+    return [f"{control['accessibleName']} {role}", *value, control["accessibleDescription"] + "."]
+
+
+def selected(name):
+    """A box's whole value, selected, as Tab selects it."""
+    return [CONTROL[name]["text"] + " selected."]
+
+
+# What a Tab move onto each control says, in tab order.
+KEYWORDS = tab_onto("Text1", "text.", selected("Text1"))
+TITLE = tab_onto("Text2", "text.", selected("Text2"))
+DESCRIPTION = tab_onto("Text3", "text.", selected("Text3"))
+AUTHOR = tab_onto("Text4", "text.", selected("Text4"))
+HEAD_BLOCK = tab_onto("Text5", "text.", [CONTROL["Text5"]["text"]])
+TAGS = tab_onto("Command1", W["button"], [])
+CLEAR = tab_onto("Command2", W["button"], [])
 # Orca says the key it heard first: Tab, Shift (of Shift+Tab), Enter, Escape.
 TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
 # Back in the window after a message: the window, then the box, whose value is
 # not selected now, as the focus did not come by Tab.
-BACK_IN_TITLE = [CAPTION + " frame.", "Title text.", "My page.", "The page's title."]
+BACK_IN_TITLE = [CAPTION + W["window again"], TITLE[0], "My page.", TITLE[2]]
 # What Tags and Clear tell the screen reader they did.
-TAGS_NOTICE = "notification Head block composed."
-CLEAR_NOTICE = "notification All five boxes cleared."
+TAGS_NOTICE, CLEAR_NOTICE = W["tags notice"], W["clear notice"]
 # The head block that the output box shows on its first line, and its description.
-COMPOSED = ["Head block text.", "<html>", "The composed head block, to copy into a page."]
+COMPOSED = [HEAD_BLOCK[0], START_BLOCK.split("\r\n")[0], HEAD_BLOCK[2]]
 
 
 # What Orca says when it starts with the program already up: it is on, the
 # window, and the box that has the focus with its value (not selected).
-START = ["Screen reader on.", CAPTION + " frame.", "Keywords text.", "Keywords, use comma's.",
+START = ["Screen reader on.", CAPTION + W["window"], KEYWORDS[0], CONTROL["Text1"]["text"] + ".",
          KEYWORDS[-1]]
+# The Title box, its value not selected, as the focus comes back to it from a
+# menu or a message.
+IN_TITLE = [TITLE[0], CONTROL["Text2"]["text"] + ".", TITLE[2]]
 
 
-# A new user's first session, with Orca turned on after the program started,
-# as Orca 43 says it: each step's keys and every word Orca says to them.
-FIRST_SESSION_ORCA_43 = [
-    # The box focused at start is heard at once: selecting in it, and an
-    # edit, each heard for what it did.
-    ("shift+End", ["left shift", "Keywords, use comma's", "selected"]),
-    ("End", ["Text unselected."]),
-    ("shift+Home", ["left shift", "Keywords, use comma's", "selected"]),
-    ("b", ["b", "Selection deleted."]),
-    ("BackSpace", ["backspace", "b"]),
-    # Alt and an access key open a menu, whatever box has the focus, and
-    # type nothing into it; in a menu, an item's access key chooses it.
-    ("Tab", TAB + TITLE),
-    ("alt+f", ["left alt", "Exit."]),
-    ("Escape", ESCAPE + ["File."]),
-    ("Escape", ESCAPE + ["Title text.", "Title.", TITLE[2]]),
-    ("alt+t", ["left alt", "About."]),
-    ("h", ["h", "alert You need help?!?!", HELP, "OK push button."]),
-    ("Return", ENTER + [CAPTION + " frame.", "Title text.", "Title.", TITLE[2]]),
-    # Tags, with the output box's text selected, is heard as the key and the
-    # notice of what it did, never as the box's selection dropped.
-    ("Tab", TAB + DESCRIPTION),
-    ("Tab", TAB + AUTHOR),
-    ("Tab", TAB + HEAD_BLOCK),
-    ("ctrl+a", ["left control", "entire document selected"]),
-    ("Tab", TAB + TAGS),
-    ("space", ["space", "notification Head block composed."]),
-    # The composed block in flat review: the rows the box shows, one at a
-    # time, in order, and nothing scrolled out of view; then line by line.
-    ("shift+Tab", BACK + COMPOSED),
-    ("KP_Up", ["<html>"]),
-    ("KP_Prior", ["<head>"]),
-    ("KP_Prior", ["<title>Title</title>"]),
-    ("KP_Prior", ['<meta http-equiv= "content-type" content=']),
-    ("KP_Prior", ['"text/html; charset=iso-8859-1">']),
-    ("KP_Home", ['<meta http-equiv= "content-type" content=']),
-    ("Down", ["<head>"]),
-    ("Down", ["<title>Title</title>"]),
-]
+def with_key(modifier, letter):
+    """What Orca says of a letter's key held with Alt or Control."""
+    return [modifier] + ([letter] if W["modified letter"] else [])
 
 
 def first_session():
-    return FIRST_SESSION_ORCA_43
+    """A new user's first session, with Orca turned on after the program
+    started: each step's keys and every word Orca says to them."""
+    help_message = ["alert " + HELP_TITLE, HELP_TEXT]
+    return [
+        # The box focused at start is heard at once: selecting in it, and an
+        # edit, each heard for what it did.
+        ("shift+End", ["left shift", CONTROL["Text1"]["text"], "selected"]),
+        ("End", ["Text unselected."]),
+        ("shift+Home", ["left shift", CONTROL["Text1"]["text"], "selected"]),
+        ("b", ["b", W["unselected"]]),
+        ("BackSpace", ["backspace", "b"]),
+        # Alt and an access key open a menu, whatever box has the focus, and
+        # type nothing into it; in a menu, an item's access key chooses it.
+        ("Tab", TAB + TITLE),
+        ("alt+f", with_key("left alt", "f") + ["Exit."]),
+        ("Escape", ESCAPE + ["File."]),
+        ("Escape", ESCAPE + IN_TITLE),
+        ("alt+t", with_key("left alt", "t") + ["About."]),
+        ("h", ["h"] + help_message + (["Help."] + help_message if W["item again"] else []) +
+         ["OK " + W["button"]]),
+        ("Return", ENTER + [CAPTION + W["window again"]] + IN_TITLE),
+        # Tags, with the output box's text selected, is heard as the key and
+        # the notice of what it did, never as the box's selection dropped.
+        ("Tab", TAB + DESCRIPTION),
+        ("Tab", TAB + AUTHOR),
+        ("Tab", TAB + HEAD_BLOCK),
+        ("ctrl+a", with_key("left control", "a") + ["entire document selected"]),
+        ("Tab", TAB + TAGS),
+        ("space", ["space", TAGS_NOTICE]),
+        # The composed block in flat review: the rows the box shows, one at a
+        # time, in order, and nothing scrolled out of view; then line by line.
+        ("shift+Tab", BACK + COMPOSED),
+        ("KP_Up", ["<html>"]),
+        ("KP_Prior", ["<head>"]),
+        ("KP_Prior", ["<title>Title</title>"]),
+        ("KP_Prior", ['<meta http-equiv= "content-type" content=']),
+        ("KP_Prior", ['"text/html; charset=iso-8859-1">']),
+        ("KP_Home", ['<meta http-equiv= "content-type" content=']),
+        ("Down", ["<head>"]),
+        ("Down", ["<title>Title</title>"]),
+    ]
 
 
-def steps(address):
-    about = "Quorvel\r\nHeadwright Version 1.0 ALPHA\r\nCoded by Velloc\r\n" + address
+def steps():
     return [
         # Round the tab order forwards, then backwards.
         ("Tab", TAB + TITLE),
@@ -127,35 +188,35 @@ def steps(address):
         # then heard whole, on arrival, in where-am-I (keypad Enter) and in
         # flat review's current line (keypad 8), beside the next box's.
         ("c s s comma space h t m l",
-         ["c", "Selection deleted.", "s", "s", "comma", "space", "h", "t", "m", "l"]),
+         ["c", W["unselected"], "s", "s", W["comma"], "space", "h", "t", "m", "l"]),
         ("Tab", TAB + TITLE),
-        ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Enter", ENTER + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("KP_Up", ["css, html Title"]),
+        ("shift+Tab", BACK + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("KP_Enter", W["keypad enter"] + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("KP_Up", ["css, html " + CONTROL["Text2"]["text"]]),
         ("Tab", TAB + TITLE),
         ("M y space p a g e",
-         ["left shift", "M", "Selection deleted.", "y", "space", "p", "a", "g", "e"]),
-        ("shift+Tab", BACK + ["Keywords text.", "css, html selected.", KEYWORDS[2]]),
-        ("Tab", TAB + ["Title text.", "My page selected.", "The page's title."]),
-        ("KP_Enter", ENTER + ["Title text.", "My page selected.", "The page's title."]),
+         ["left shift", "M", W["unselected"], "y", "space", "p", "a", "g", "e"]),
+        ("shift+Tab", BACK + [KEYWORDS[0], "css, html selected.", KEYWORDS[2]]),
+        ("Tab", TAB + [TITLE[0], "My page selected.", TITLE[2]]),
+        ("KP_Enter", W["keypad enter"] + [TITLE[0], "My page selected.", TITLE[2]]),
         ("KP_Up", ["css, html My page"]),
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
-        ("F10", ["File."]),
+        ("F10", W["f10"] + ["File."]),
         ("Down", ["Exit."]),
         ("Escape", ESCAPE + ["File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Down", ["Help."]),
-        ("Return", ENTER + ["alert You need help?!?!", HELP, "OK push button."]),
+        ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK " + W["button"]]),
         ("Return", ENTER + BACK_IN_TITLE),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
-        ("Return", ENTER + ["alert About Headwright.", about, "OK push button."]),
+        ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK " + W["button"]]),
         ("Escape", ESCAPE + BACK_IN_TITLE),
-        ("F10", ["File."]),
-        ("F10", BACK_IN_TITLE[1:]),
+        ("F10", W["f10"] + ["File."]),
+        ("F10", W["f10"] + BACK_IN_TITLE[1:]),
         # Tags and Clear, by Space and by Enter, each heard as the key and the
         # notice of what it did; the output box shows what each did.
         ("Tab Tab Tab", TAB + DESCRIPTION + TAB + AUTHOR + TAB + HEAD_BLOCK),
@@ -171,8 +232,8 @@ def steps(address):
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
         ("space", ["space", CLEAR_NOTICE]),
         # Every box now holds a single space, which Orca does not say.
-        ("Tab", TAB + ["Keywords text.", "selected.", KEYWORDS[2]]),
-        ("Tab", TAB + ["Title text.", "selected.", TITLE[2]]),
+        ("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]]),
+        ("Tab", TAB + [TITLE[0], "selected.", TITLE[2]]),
     ]
 
 
@@ -238,7 +299,16 @@ class Orca:
         with self.lock:
             return list(self.lines)
 
-    def new(self, quiet=1.5, limit=20):
+    def answer(self, before, quiet=1.0, limit=20):
+        """Waits until Orca has said something more than its first `before`
+        utterances and has then been quiet for `quiet` seconds."""
+        start = time.monotonic()
+        while len(self.said()) <= before and time.monotonic() - start < limit:
+            time.sleep(0.05)
+        if quiet:
+            self.new(quiet, limit, keep=True)
+
+    def new(self, quiet=1.5, limit=20, keep=False):
         """What Orca says from now until it has been quiet for `quiet` seconds."""
         start = time.monotonic()
         last_change, count = time.monotonic(), len(self.said())
@@ -251,9 +321,9 @@ class Orca:
                 break
         utterances = self.said()
         fresh = utterances[self.seen:]
-        self.seen = len(utterances)
+        if not keep:
+            self.seen = len(utterances)
         return fresh
-
 
     def until(self, expected, settle=1.0, limit=20):
         """What Orca says from now: paced by what it has said, this waits
@@ -267,8 +337,29 @@ class Orca:
         return self.new(quiet=settle, limit=limit)
 
 
-def key(keys):
-    subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
+def heard(got, expected):
+    """Whether Orca said what a step expects: exactly, or, where Orca says a
+    key's echo late, with only the step's first word, the echo, later on."""
+    if got == expected:
+        return True
+    if not W["late echo"] or not expected or expected[0] not in got:
+        return False
+    rest = list(got)
+    rest.remove(expected[0])
+    return rest == expected[1:]
+
+
+def key(keys, reader):
+    """Presses the keys one at a time, each once Orca has answered the one
+    before: Orca reads a box's value some time after the focus arrives, and
+    a fixed pause lets the next key move the focus on first on a busy machine."""
+    for i, k in enumerate(keys.split()):
+        if i > 0:
+            reader.answer(before)
+        before = len(reader.said())
+        # xdotool holds each key for half the delay, as a hand would.
+        subprocess.run(["xdotool", "key", "--delay", "150", k], check=True)
+    reader.answer(before, quiet=0)
 
 
 def set_up_speech(home):
@@ -306,13 +397,13 @@ def session(program, name, todo, record):
         start = reader.new(quiet=3)
         for keys, expected in [(None, START)] + todo:
             if keys is not None:
-                key(keys)
+                key(keys, reader)
                 got = reader.until(expected) if expected else reader.new()
             else:
                 got = start
             if record:
                 print(f"{name} {keys!s:>12}: {got!r}")
-            elif got != expected:
+            elif not heard(got, expected):
                 failures += 1
                 print(f"FAIL in {name} after {keys or 'start'}:\n  said     {got!r}\n  expected {expected!r}")
         return failures
@@ -331,12 +422,9 @@ def session(program, name, todo, record):
 def main():
     program = sys.argv[1]
     record = "--record" in sys.argv[2:]
-    # The maker's web address, a build setting, ends the About message.
-    address = next((a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--address=")),
-                   "https://quorvel.example.com/")
     home = os.environ["HOME"]
     set_up_speech(home)
-    sessions = [("first session", first_session()), ("tour", steps(address))]
+    sessions = [("first session", first_session()), ("tour", steps())]
     if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
         # Other keys, one step to each word, to see what Orca says to them.
         keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()
@@ -352,7 +440,8 @@ def main():
     if os.environ["XDG_CONFIG_HOME"] not in modules:
         failures += 1
         print("FAIL: speech-dispatcher did not speak with espeak-ng from this session's set-up")
-    print(f"{failures} steps failed" if failures else "Orca said all it should")
+    print(f"Orca {ORCA}'s words: " + (f"{failures} steps failed" if failures else
+                                      "Orca said all it should"))
     return 1 if failures else 0
 
 

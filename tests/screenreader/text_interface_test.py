@@ -25,15 +25,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from expected import CONTROLS  # noqa: E402
+
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 # The boxes' accessible names and the values they start with.
-BOXES = {
-    "Keywords": "Keywords, use comma's",
-    "Title": "Title",
-    "Description": "Description",
-    "Author": "Author",
-}
+BOXES = {c["accessibleName"]: c["text"] for c in CONTROLS if c["kind"] == "SingleLine"}
 # Values each box is given in turn: words, a lone letter, punctuation,
 # letters beyond ASCII, a value longer than the box is wide, a single space
 # and nothing at all.

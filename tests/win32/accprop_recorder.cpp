@@ -5,6 +5,8 @@
 //   hwnd<TAB>object<TAB>child<TAB>property<TAB>text
 // where property is "name", "description" or the property's GUID. Without the
 // variable it records nothing. Every other call fails as not implemented.
+#include "exported.h"
+
 #include <windows.h>
 
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
@@ -150,8 +152,7 @@ Factory factory;
 
 } // namespace
 
-extern "C" __declspec(dllexport) HRESULT WINAPI
-    DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+EXPORTED HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     if (!IsEqualCLSID(clsid, CLSID_AccPropServices)) {
         *out = nullptr;
         return CLASS_E_CLASSNOTAVAILABLE;
@@ -159,6 +160,6 @@ extern "C" __declspec(dllexport) HRESULT WINAPI
     return factory.QueryInterface(iid, out);
 }
 
-extern "C" __declspec(dllexport) HRESULT WINAPI DllCanUnloadNow() {
+EXPORTED HRESULT WINAPI DllCanUnloadNow() {
     return objects == 0 ? S_OK : S_FALSE;
 }

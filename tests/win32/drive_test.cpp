@@ -276,31 +276,10 @@ bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view w
     return false;
 }
 
-// The head block for the given values, written out here line by line: the
-// title as typed, a double quote in the others as &quot;.
-std::u16string HeadBlock(std::u16string_view title, std::u16string_view author,
-                         std::u16string_view description, std::u16string_view keywords) {
-    auto quoted = [](std::u16string_view value) {
-        std::u16string out;
-        for (char16_t c : value) {
-            out += c == u'"' ? std::u16string(u"&quot;") : std::u16string(1, c);
-        }
-        return out;
-    };
-    return u"<html>\r\n<head>\r\n<title>" + std::u16string(title) +
-           u"</title>\r\n"
-           u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-           u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-           u"<meta name= \"Author\" content= \"" +
-           quoted(author) + u"\">\r\n<meta name= \"Description\" content= \"" +
-           quoted(description) + u"\">\r\n<meta name= \"Keywords\" content= \"" + quoted(keywords) +
-           u"\">\r\n</head>";
-}
-
 // What Tags should compose from the boxes as they are now.
 std::u16string HeadBlockOfBoxes(Program& p) {
-    return HeadBlock(TextOf(p.Control("Text2")), TextOf(p.Control("Text4")),
-                     TextOf(p.Control("Text3")), TextOf(p.Control("Text1")));
+    return expected::HeadBlock(TextOf(p.Control("Text2")), TextOf(p.Control("Text4")),
+                               TextOf(p.Control("Text3")), TextOf(p.Control("Text1")));
 }
 
 void PutOnClipboard(std::u16string_view text) {
@@ -441,13 +420,8 @@ void TagsAndClear(Program& p) {
     SetText(p.Control("Text3"), u"Our \"best\" <dishes> & more");
     SetText(p.Control("Text1"), u"fish, \"chips\"");
     SetText(p.Control("Text4"), u"<b>Ann</b>");
-    const std::u16string edited =
-        u"<html>\r\n<head>\r\n<title>Menu</title>\r\n"
-        u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-        u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-        u"<meta name= \"Author\" content= \"<b>Ann</b>\">\r\n"
-        u"<meta name= \"Description\" content= \"Our &quot;best&quot; <dishes> & more\">\r\n"
-        u"<meta name= \"Keywords\" content= \"fish, &quot;chips&quot;\">\r\n</head>";
+    const std::u16string edited = expected::HeadBlock(
+        u"Menu", u"<b>Ann</b>", u"Our \"best\" <dishes> & more", u"fish, \"chips\"");
     Check(ClickAndWaitForOutput(p, "Command1", edited), "Tags after edits");
     CheckText(TextOf(p.Control("Text5")), edited, "Tags after edits");
     CheckText(TextOf(p.Control("Text3")), u"Our \"best\" <dishes> & more",
@@ -638,7 +612,7 @@ void LongInputSurvivesWhole(Program& p) {
               std::string("1 Mi characters pasted into ") + name);
         Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
     }
-    const std::u16string want = HeadBlock(value, value, value, value);
+    const std::u16string want = expected::HeadBlock(value, value, value, value);
     SetText(p.Control("Text5"), u"unchanged");
     const DWORD start = GetTickCount();
     Click(p.Control("Command1"));

@@ -11,6 +11,8 @@
 // window moves to a monitor of another DPI, WM_DPICHANGED with the DPI the
 // message carries and the window's place as the suggested one (a rectangle
 // that another process cannot hand over).
+#include "exported.h"
+
 #include <windows.h>
 
 #include <initializer_list>
@@ -95,8 +97,7 @@ void Report(HWND window, HWND test) {
 
 } // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK
-    ReadMenuHook(int code, WPARAM wParam, LPARAM lParam) {
+EXPORTED LRESULT CALLBACK ReadMenuHook(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT request = RegisterWindowMessageW(L"HeadwrightTestReadMenu");
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         MSG* message = reinterpret_cast<MSG*>(lParam);

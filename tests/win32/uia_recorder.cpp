@@ -5,6 +5,8 @@
 // and records each notification, one line appended to the file named by
 // HEADWRIGHT_TEST_UIA_LOG (UTF-16):
 //   notify<TAB>hwnd<TAB>kind<TAB>processing<TAB>text<TAB>activity
+#include "exported.h"
+
 #include <windows.h>
 
 #include <oleauto.h>
@@ -66,12 +68,11 @@ std::wstring Text(BSTR text) {
 
 } // namespace
 
-extern "C" __declspec(dllexport) BOOL WINAPI UiaClientsAreListening() {
+EXPORTED BOOL WINAPI UiaClientsAreListening() {
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) HRESULT WINAPI
-    UiaHostProviderFromHwnd(HWND window, IUnknown** provider) {
+EXPORTED HRESULT WINAPI UiaHostProviderFromHwnd(HWND window, IUnknown** provider) {
     if (!provider) {
         return E_INVALIDARG;
     }
@@ -79,9 +80,8 @@ extern "C" __declspec(dllexport) HRESULT WINAPI
     return S_OK;
 }
 
-extern "C" __declspec(dllexport) HRESULT WINAPI
-    UiaRaiseNotificationEvent(IUnknown* provider, int kind, int processing, BSTR text,
-                              BSTR activity) {
+EXPORTED HRESULT WINAPI UiaRaiseNotificationEvent(IUnknown* provider, int kind, int processing,
+                                                  BSTR text, BSTR activity) {
     Provider* ours = nullptr;
     if (!provider ||
         FAILED(provider->QueryInterface(ProviderId, reinterpret_cast<void**>(&ours)))) {

@@ -164,6 +164,11 @@ def first_session():
         ("KP_Home", ['<meta http-equiv= "content-type" content=']),
         ("Down", ["<head>"]),
         ("Down", ["<title>Title</title>"]),
+        # Clear, with the output box's text selected, is heard as the key and
+        # its notice: the box focused at start is no longer held focused.
+        ("ctrl+a", with_key("left control", "a") + ["entire document selected"]),
+        ("Tab Tab", TAB + TAGS + TAB + CLEAR),
+        ("space", ["space", CLEAR_NOTICE]),
     ]
 
 

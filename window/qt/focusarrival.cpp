@@ -1,13 +1,41 @@
 #include "focusarrival.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace headwright {
 namespace {
 
 QPointer<QWidget> Arrived;
+
+// Qt 6.4 (seen with Orca 43 on Debian 12) tells a screen reader that a widget
+// has lost the focus only if it told it that the widget had it. A screen reader started after the
+// program learns of the box focused at start by asking, so once the focus moves on it still holds
+// that box focused, takes its next change (Clear setting it to a space) for the focus coming back
+// there, and speaks of it ("Text unselected."). So the toolkit is told where the focus is as soon
+// as the screen reader, listening by then, first asks about the focused box.
+QPointer<QWidget> Untold;
+
+void TellFocus() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused == Untold && QAccessible::isActive()) {
+        QAccessibleEvent event(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+    Untold = nullptr;
+}
+
+class FocusTeller : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        // Only where the focus was placed while no screen reader listened:
+        // otherwise the toolkit has told it of every move.
+        Untold = active ? QApplication::focusWidget() : nullptr;
+    }
+};
 
 } // namespace
 
@@ -18,9 +46,18 @@ void TrackFocusArrival() {
         QObject::connect(qApp, &QApplication::focusChanged,
                          [](QWidget*, QWidget* now) { Arrived = now; });
         Arrived = QApplication::focusWidget();
+        static FocusTeller teller;
+        QAccessible::installActivationObserver(&teller);
         return true;
     }();
     (void)tracking;
+}
+
+void StateAsked(const QWidget* widget) {
+    if (Untold != nullptr && widget == Untold && QAccessible::isActive()) {
+        // Once the answer has gone.
+        QTimer::singleShot(0, qApp, TellFocus);
+    }
 }
 
 QWidget* FocusArrival() {

@@ -19,4 +19,9 @@ void TrackFocusArrival();
 // to be told. Null before the first move and once that widget has gone.
 QWidget* FocusArrival();
 
+// To be called where a screen reader asks a box for its state: the first
+// such question about the box that had the focus before any screen reader
+// listened has the toolkit tell the screen reader that the box has it.
+void StateAsked(const QWidget* widget);
+
 } // namespace headwright

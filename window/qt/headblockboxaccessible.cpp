@@ -1,5 +1,6 @@
 #include "headblockboxaccessible.h"
 
+#include "focusarrival.h"
 #include "headblockbox.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -130,6 +131,7 @@ void HeadBlockBoxAccessible::setText(QAccessible::Text type, const QString& text
 }
 
 QAccessible::State HeadBlockBoxAccessible::state() const {
+    StateAsked(box());
     QAccessible::State state = QAccessibleWidget::state();
     state.multiLine = true;
     state.readOnly = box()->isReadOnly();

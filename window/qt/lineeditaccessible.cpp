@@ -128,6 +128,7 @@ void LineEditAccessible::setText(QAccessible::Text type, const QString& text) {
 }
 
 QAccessible::State LineEditAccessible::state() const {
+    StateAsked(box());
     QAccessible::State state = QAccessibleWidget::state();
     state.readOnly = box()->isReadOnly();
     state.editable = !box()->isReadOnly();

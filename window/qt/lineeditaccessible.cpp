@@ -1,5 +1,7 @@
 #include "lineeditaccessible.h"
 
+#include "focusarrival.h"
+
 #include <QAccessible>
 #include <QFontInfo>
 #include <QLineEdit>

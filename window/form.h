@@ -104,9 +104,10 @@ inline constexpr std::array<Control, ControlCount> Controls{{
 
 // Tags reads these boxes, in this order, each into its field of the record
 // it composes from, and puts the head block into the output box.
+using TextField = std::u16string TagFields::*;
 struct TagSource {
     ControlIndex box;
-    std::u16string TagFields::*field;
+    TextField field;
 };
 inline constexpr std::array<TagSource, 4> TagSources{{
     {Text2, &TagFields::Title},

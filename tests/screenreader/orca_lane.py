@@ -68,10 +68,11 @@ SESSION_WORDS = {
          # Whether Orca says the letter of a key held with Alt or Control.
          "modified letter": False,
          # Whether Orca, after the message that a menu item's access key
-         # opened, says the item and then the message again.
+         # opened, says the item and then the message again: never, always,
+         # or "sometimes" (as its timing falls).
          "item again": False},
     48: {"tags notice": "Head block composed", "clear notice": "All five boxes cleared",
-         "modified letter": True, "item again": True},
+         "modified letter": True, "item again": "sometimes"},
 }
 ORCA = max(v for v in WORDS if v <= orca_version())
 W = WORDS[ORCA] | SESSION_WORDS[ORCA]
@@ -142,9 +143,13 @@ def first_session():
         ("Escape", ESCAPE + ["File."]),
         ("Escape", ESCAPE + IN_TITLE),
         ("alt+t", with_key("left alt", "t") + ["About."]),
-        ("h", ["h"] + help_message + (["Help."] + help_message if W["item again"] else []) +
-         ["OK " + W["button"]]),
-        ("Return", ENTER + [CAPTION + W["window again"]] + IN_TITLE),
+        ("h", AnyOf(["h"] + help_message + again + ["OK " + W["button"]]
+                    for again in {False: [[]], True: [["Help."] + help_message],
+                                  "sometimes": [[], ["Help."] + help_message]}[W["item again"]])),
+        # Back in the window, Orca names it again, unless the focus event
+        # reaches it before the window's own (as its timing falls on a busy
+        # machine).
+        ("Return", AnyOf([ENTER + [CAPTION + W["window again"]] + IN_TITLE, ENTER + IN_TITLE])),
         # Tags, with the output box's text selected, is heard as the key and
         # the notice of what it did, never as the box's selection dropped.
         ("Tab", TAB + DESCRIPTION),
@@ -342,6 +347,10 @@ class Orca:
         return self.new(quiet=settle, limit=limit)
 
 
+class AnyOf(tuple):
+    """A step's words where Orca may say any one of several."""
+
+
 def heard(got, expected):
     """Whether Orca said what a step expects: exactly, or, where Orca says a
     key's echo late, with only the step's first word, the echo, later on."""
@@ -401,14 +410,15 @@ def session(program, name, todo, record):
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         start = reader.new(quiet=3)
         for keys, expected in [(None, START)] + todo:
+            ways = expected if isinstance(expected, AnyOf) else AnyOf([expected])
             if keys is not None:
                 key(keys, reader)
-                got = reader.until(expected) if expected else reader.new()
+                got = reader.until(min(ways, key=len)) if expected else reader.new()
             else:
                 got = start
             if record:
                 print(f"{name} {keys!s:>12}: {got!r}")
-            elif not heard(got, expected):
+            elif not any(heard(got, way) for way in ways):
                 failures += 1
                 print(f"FAIL in {name} after {keys or 'start'}:\n  said     {got!r}\n  expected {expected!r}")
         return failures

@@ -8,6 +8,7 @@
 #include "headblockbox.h"
 #include "identity.h"
 #include "program.h"
+#include "test_text.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -37,12 +38,9 @@
 using headwright::HeadBlockBox;
 using headwright::testing::HasSeat;
 using headwright::testing::Patience;
+using headwright::testing::Q;
 
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString StartBlock = Q(headwright::expected::StartBlock);
 const QString SpaceBlock = Q(headwright::expected::SpaceBlock);

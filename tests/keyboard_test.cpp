@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "headblockbox.h"
 #include "program.h"
+#include "test_text.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -16,13 +17,7 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using headwright::testing::Q;
 
 class KeyboardTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
@@ -78,7 +73,7 @@ private slots:
         QTest::keyClick(pressed, Qt::Key(key), modifiers);
         QCOMPARE(clicks.count(), 1);
         const QString expected = button == QLatin1String("Command1")
-                                     ? Text(headwright::expected::StartBlock)
+                                     ? Q(headwright::expected::StartBlock)
                                      : QStringLiteral(" ");
         QCOMPARE(Output()->text(), expected);
         // The focus stays on the button, and Space still presses it too.

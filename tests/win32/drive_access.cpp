@@ -21,37 +21,14 @@ void DescriptionsReachTheirControls(Program& p) {
     std::vector<Told> told(p.controls.size());
     auto read = [&] {
         told.assign(p.controls.size(), Told{});
-        HANDLE file =
-            CreateFileW(recorderLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            return false;
-        }
-        std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
-        DWORD got = 0;
-        ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
-        CloseHandle(file);
-        log.resize(got / 2);
         int described = 0;
-        for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
-             at = end + 1) {
-            std::vector<std::u16string> fields;
-            const std::u16string line = log.substr(at, end - at);
-            for (std::size_t f = 0;;) {
-                const std::size_t tab = line.find(u'\t', f);
-                fields.push_back(line.substr(f, tab - f));
-                if (tab == std::u16string::npos) {
-                    break;
-                }
-                f = tab + 1;
-            }
+        for (const std::vector<std::u16string>& fields : ReadLog(recorderLog)) {
             if (fields.size() != 5) {
                 continue;
             }
-            const std::string hwnd(fields[0].begin(), fields[0].end());
             for (std::size_t i = 0; i < p.controls.size(); ++i) {
-                if (std::to_string(reinterpret_cast<UINT_PTR>(p.controls[i])) == hwnd &&
-                    fields[1] == u"-4" && fields[2] == u"0") {
+                if (Decimal(p.controls[i]) == fields[0] && fields[1] == u"-4" &&
+                    fields[2] == u"0") {
                     ++told[i].calls;
                     if (fields[3] == u"name") {
                         told[i].name = fields[4];

@@ -3,6 +3,8 @@
 // reader and the stand-in accessibility service recorded.
 #include "harness.h"
 
+#include "test_text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
@@ -28,6 +30,21 @@ LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A file's UTF-16 text, or none if it cannot be opened.
+std::u16string ReadUtf16File(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::u16string text(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
+    DWORD got = 0;
+    ReadFile(file, text.data(), static_cast<DWORD>(text.size() * 2), &got, nullptr);
+    CloseHandle(file);
+    text.resize(got / 2);
+    return text;
 }
 
 } // namespace
@@ -284,15 +301,7 @@ std::vector<MenuSeen> ReadMenus(Program& p) {
         std::size_t end = menuReport.find(L'\n', at);
         std::wstring line = menuReport.substr(at, end - at);
         at = end + 1;
-        std::vector<std::wstring> fields;
-        for (std::size_t f = 0;;) {
-            std::size_t tab = line.find(L'\t', f);
-            fields.push_back(line.substr(f, tab - f));
-            if (tab == std::wstring::npos) {
-                break;
-            }
-            f = tab + 1;
-        }
+        const std::vector<std::wstring> fields = testing::Fields(line);
         auto u16 = [](const std::wstring& w) {
             return std::u16string(reinterpret_cast<const char16_t*>(w.c_str()));
         };
@@ -354,21 +363,8 @@ UINT MenusAreAsDesigned(Program& p, std::u16string_view wanted) {
 // object: its name and description.
 std::pair<std::u16string, std::u16string> ToldOf(HWND hwnd) {
     std::pair<std::u16string, std::u16string> told;
-    HANDLE file = CreateFileW(recorderLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return told;
-    }
-    std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
-    DWORD got = 0;
-    ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
-    CloseHandle(file);
-    log.resize(got / 2);
-    const std::string id = std::to_string(reinterpret_cast<UINT_PTR>(hwnd));
-    const std::u16string prefix = std::u16string(id.begin(), id.end()) + u"\t-4\t0\t";
-    for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
-         at = end + 1) {
-        const std::u16string line = log.substr(at, end - at);
+    const std::u16string prefix = Decimal(hwnd) + u"\t-4\t0\t";
+    for (const std::u16string& line : testing::CompleteLines(ReadUtf16File(recorderLog))) {
         if (line.rfind(prefix, 0) != 0) {
             continue;
         }
@@ -385,29 +381,8 @@ std::pair<std::u16string, std::u16string> ToldOf(HWND hwnd) {
 // A file's lines, read as UTF-16, each cut at its tabs.
 std::vector<std::vector<std::u16string>> ReadLog(const std::wstring& path) {
     std::vector<std::vector<std::u16string>> lines;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return lines;
-    }
-    std::u16string log(static_cast<std::size_t>(GetFileSize(file, nullptr)) / 2, u'\0');
-    DWORD got = 0;
-    ReadFile(file, log.data(), static_cast<DWORD>(log.size() * 2), &got, nullptr);
-    CloseHandle(file);
-    log.resize(got / 2);
-    for (std::size_t at = 0, end; (end = log.find(u'\n', at)) != std::u16string::npos;
-         at = end + 1) {
-        const std::u16string line = log.substr(at, end - at);
-        std::vector<std::u16string> fields;
-        for (std::size_t f = 0;;) {
-            const std::size_t tab = line.find(u'\t', f);
-            fields.push_back(line.substr(f, tab - f));
-            if (tab == std::u16string::npos) {
-                break;
-            }
-            f = tab + 1;
-        }
-        lines.push_back(fields);
+    for (const std::u16string& line : testing::CompleteLines(ReadUtf16File(path))) {
+        lines.push_back(testing::Fields(line));
     }
     return lines;
 }

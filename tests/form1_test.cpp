@@ -514,10 +514,12 @@ private slots:
     void enterAndEscapeComposeNothing() {
         const QString before = Output()->text();
         for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            const QString value = Box(name)->text();
             Box(name)->setFocus();
             QTest::keyClick(Box(name), Qt::Key_Return);
             QTest::keyClick(Box(name), Qt::Key_Enter, Qt::KeypadModifier);
             QTest::keyClick(Box(name), Qt::Key_Escape);
+            QCOMPARE(Box(name)->text(), value);
         }
         auto* tags = Control<QPushButton>("Command1");
         auto* clear = Control<QPushButton>("Command2");

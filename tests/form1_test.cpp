@@ -8,6 +8,7 @@
 #include "headblockbox.h"
 #include "identity.h"
 #include "program.h"
+#include "test_text.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -37,12 +38,9 @@
 using headwright::HeadBlockBox;
 using headwright::testing::HasSeat;
 using headwright::testing::Patience;
+using headwright::testing::Q;
 
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString StartBlock = Q(headwright::expected::StartBlock);
 const QString SpaceBlock = Q(headwright::expected::SpaceBlock);
@@ -516,10 +514,12 @@ private slots:
     void enterAndEscapeComposeNothing() {
         const QString before = Output()->text();
         for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+            const QString value = Box(name)->text();
             Box(name)->setFocus();
             QTest::keyClick(Box(name), Qt::Key_Return);
             QTest::keyClick(Box(name), Qt::Key_Enter, Qt::KeypadModifier);
             QTest::keyClick(Box(name), Qt::Key_Escape);
+            QCOMPARE(Box(name)->text(), value);
         }
         auto* tags = Control<QPushButton>("Command1");
         auto* clear = Control<QPushButton>("Command2");

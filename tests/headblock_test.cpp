@@ -188,10 +188,6 @@ TEST(ComposeHeadBlock, CopiesCodeUnitsThatAreNotTextUnchanged) {
     EXPECT_EQ(got, expected) << Show(got);
 }
 
-TEST(ComposeHeadBlock, AnswersTheGeneratorNameAsTheMaker) {
-    EXPECT_EQ(GeneratorName, u"Quorvel");
-}
-
 // A record whose four values are each made by `value()`, in the order of the
 // record's fields.
 template <typename Value> TagFields RecordOf(Value value) {

@@ -1,10 +1,12 @@
 // The keys that people who work without a mouse rely on: Enter on a focused
-// button presses it, however the focus came there, while Enter in a box
-// presses nothing; F10 opens the menu bar as Alt does.
+// button presses it, however the focus came there (that Enter in a box
+// presses nothing is form1_test's enterAndEscapeComposeNothing); F10 opens the
+// menu bar as Alt does.
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
 #include "program.h"
+#include "test_text.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -16,13 +18,7 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using headwright::testing::Q;
 
 class KeyboardTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
@@ -78,7 +74,7 @@ private slots:
         QTest::keyClick(pressed, Qt::Key(key), modifiers);
         QCOMPARE(clicks.count(), 1);
         const QString expected = button == QLatin1String("Command1")
-                                     ? Text(headwright::expected::StartBlock)
+                                     ? Q(headwright::expected::StartBlock)
                                      : QStringLiteral(" ");
         QCOMPARE(Output()->text(), expected);
         // The focus stays on the button, and Space still presses it too.
@@ -100,19 +96,6 @@ private slots:
         QApplication::sendEvent(tags, &repeat);
         QTest::keyRelease(tags, Qt::Key_Return);
         QCOMPARE(clicks.count(), 2);
-    }
-
-    void enterInABoxPressesNothing() {
-        const QString before = Output()->text();
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
-            QWidget* box = Control(name);
-            box->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(box, Qt::Key_Return);
-            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
-        }
-        QCOMPARE(Control<QLineEdit>("Text2")->text(), QStringLiteral("Title"));
-        QCOMPARE(Control<QLineEdit>("Text1")->text(), QStringLiteral("Keywords, use comma's"));
-        QCOMPARE(Output()->text(), before);
     }
 
     void f10OpensTheMenuBarAsAltDoes() {

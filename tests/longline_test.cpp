@@ -6,6 +6,7 @@
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
+#include "test_text.h"
 #include "window_checks.h"
 #include "window_fixture.h"
 
@@ -22,11 +23,9 @@ namespace {
 
 constexpr qsizetype Mi = qsizetype{1024} * 1024;
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
+
+using headwright::testing::Q;
 
 class LongLineTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "form1.h"
 #include "headblockbox.h"
 #include "program.h"
+#include "window_checks.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -34,6 +35,8 @@
 #include <unistd.h>
 
 using headwright::HeadBlockBox;
+using headwright::testing::MemoryTells;
+using headwright::testing::ResidentMiB;
 
 namespace {
 
@@ -41,31 +44,6 @@ constexpr qsizetype Mi = qsizetype{1024} * 1024;
 
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// AddressSanitizer holds freed memory back on purpose, so resident memory
-// says nothing about the program there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MemoryTells = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool MemoryTells = false;
-#else
-constexpr bool MemoryTells = true;
-#endif
-#else
-constexpr bool MemoryTells = true;
-#endif
-
-// Resident memory of this process, in MiB.
-double ResidentMiB() {
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-        qFatal("cannot read /proc/self/statm");
-    }
-    std::fclose(statm);
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Resident memory of this process, in MiB, once the allocator has given the

@@ -1,0 +1,348 @@
+// The Windows driver test's keyboard and editing part: the tab order, Tags and
+// Clear, Enter, Escape and Space, the edits' conventions, long input, and
+// where the focus is kept.
+#include "harness.h"
+
+#include <cstdio>
+
+namespace drive {
+
+using namespace headwright;
+
+void TabFollowsTheTabOrder(Program& p) {
+    Check(ClickToFocus(p, p.Control("Text1")), "a click focuses Text1");
+    const std::size_t n = expected::Controls.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+        Key(VK_TAB);
+        HWND want = p.Control(expected::Controls[i % n].name);
+        Check(WaitFor([&] { return p.Focus() == want; }, 2000),
+              std::string("Tab reaches ") + expected::Controls[i % n].name);
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        Key(VK_TAB, true);
+        HWND want = p.Control(expected::Controls[i].name);
+        Check(WaitFor([&] { return p.Focus() == want; }, 2000),
+              std::string("Shift+Tab reaches ") + expected::Controls[i].name);
+    }
+    CheckText(TextOf(p.Control("Text5")), expected::Controls[4].text,
+              "Tab moved on from the output box rather than typing into it");
+}
+
+void TagsAndClear(Program& p) {
+    Check(ClickAndWaitForOutput(p, "Command1", expected::StartBlock), "Tags right after start");
+    CheckText(TextOf(p.Control("Text5")), expected::StartBlock, "Tags right after start");
+
+    SetText(p.Control("Text5"), u"scribble");
+    Check(ClickAndWaitForOutput(p, "Command1", expected::StartBlock),
+          "Tags again replaces what was typed into the output box");
+
+    // Typed by the keyboard, and set with quotes and markup.
+    Check(ClickToFocus(p, p.Control("Text2")), "a click focuses Text2");
+    SendMessageW(p.Control("Text2"), EM_SETSEL, 0, -1);
+    Type(u"Menu");
+    Check(WaitFor([&] { return TextOf(p.Control("Text2")) == u"Menu"; }), "typing into Text2");
+    SetText(p.Control("Text3"), u"Our \"best\" <dishes> & more");
+    SetText(p.Control("Text1"), u"fish, \"chips\"");
+    SetText(p.Control("Text4"), u"<b>Ann</b>");
+    const std::u16string edited = expected::HeadBlock(
+        u"Menu", u"<b>Ann</b>", u"Our \"best\" <dishes> & more", u"fish, \"chips\"");
+    Check(ClickAndWaitForOutput(p, "Command1", edited), "Tags after edits");
+    CheckText(TextOf(p.Control("Text5")), edited, "Tags after edits");
+    CheckText(TextOf(p.Control("Text3")), u"Our \"best\" <dishes> & more",
+              "the boxes are read, not changed");
+
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear sets the output box to one space");
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+        CheckText(TextOf(p.Control(box)), u" ", std::string("after Clear, ") + box);
+    }
+    Check(ClickAndWaitForOutput(p, "Command1", expected::SpaceBlock), "Clear, then Tags");
+}
+
+namespace {
+
+// The answer the dialog keys get when they ask the window which button Enter
+// presses, as the id of that button, or 0 for none.
+int DefaultButtonId(Program& p) {
+    const LRESULT answer = SendMessageW(p.form, DM_GETDEFID, 0, 0);
+    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
+}
+
+// Which of the two buttons shows itself as the one Enter presses.
+std::u16string ButtonsShownAsDefault(Program& p) {
+    std::u16string shown;
+    for (const char16_t* button : {u"Command1", u"Command2"}) {
+        const std::string name(button, button + 8);
+        if ((GetWindowLongW(p.Control(name.c_str()), GWL_STYLE) & BS_TYPEMASK) ==
+            BS_DEFPUSHBUTTON) {
+            shown += button;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+void EnterAndEscapeComposeNothing(Program& p) {
+    SetText(p.Control("Text5"), u"unchanged");
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
+        Check(ClickToFocus(p, p.Control(box)), std::string("a click focuses ") + box);
+        Check(DefaultButtonId(p) == 0, std::string("in ") + box + ", Enter presses no button");
+        CheckText(ButtonsShownAsDefault(p), u"",
+                  std::string("in ") + box + ", no button shows as the one Enter presses");
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+    }
+    Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
+    Key(VK_ESCAPE);
+    Sleep(300);
+    Check(p.Running() && IsWindowVisible(p.form), "Escape in any box leaves the window open");
+    CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter and Escape compose nothing");
+}
+
+// Enter and Space on a focused button press it, whichever way the focus came:
+// Tab, Shift+Tab or a click.
+void EnterOnAButtonPressesIt(Program& p) {
+    struct Way {
+        const char* button;
+        const char* from; // the control Tab or Shift+Tab starts from; none: a click
+        bool back;        // Shift+Tab
+    };
+    const Way ways[] = {
+        {"Command1", "Text5", false}, {"Command1", "Command2", true},
+        {"Command1", nullptr, false}, {"Command2", "Command1", false},
+        {"Command2", "Text1", true},  {"Command2", nullptr, false},
+    };
+    for (const Way& way : ways) {
+        for (const WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+            const std::string what =
+                std::string(key == VK_RETURN ? "Enter" : "Space") + " on " + way.button +
+                (way.from ? std::string(way.back ? " after Shift+Tab from " : " after Tab from ") +
+                                way.from
+                          : std::string(" after a click"));
+            SetText(p.Control("Text1"), u"fish, \"chips\"");
+            SetText(p.Control("Text2"), u"Menu \"of the day\"");
+            SetText(p.Control("Text3"), u"Our dishes");
+            SetText(p.Control("Text4"), u"Ann");
+            HWND button = p.Control(way.button);
+            if (way.from) {
+                // Reaches `from` by a click on a box, or by Tab from the output box.
+                HWND from = p.Control(way.from);
+                const bool box = ClassOf(from) == u"edit";
+                Check(ClickToFocus(p, box ? from : p.Control("Text5")),
+                      what + ": a click focuses a box");
+                while (!box && p.Focus() != from) {
+                    Key(VK_TAB);
+                    Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                          what + ": Tab moves on");
+                }
+                Key(VK_TAB, way.back);
+            } else {
+                Click(button);
+            }
+            Check(WaitFor([&] { return p.Focus() == button; }),
+                  what + ": the button has the focus");
+            SetText(p.Control("Text5"), u"unchanged");
+            const std::u16string want =
+                std::string(way.button) == "Command1" ? HeadBlockOfBoxes(p) : u" ";
+            Key(key);
+            Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }),
+                  what + " presses it");
+            Check(p.Focus() == button, what + ": the focus stays on the button");
+            // What the dialog keys ask the window, and what the user sees.
+            Check(DefaultButtonId(p) == GetDlgCtrlID(button), what + ": Enter is to press it");
+            CheckText(ButtonsShownAsDefault(p),
+                      std::u16string(way.button, way.button + std::string(way.button).size()),
+                      what + ": it alone shows as the one Enter presses");
+        }
+    }
+}
+
+// The edits' keyboard conventions. A focus move through the dialog manager
+// (WM_NEXTDLGCTL: to the next stop, the previous one, or a control named)
+// lands with the box's whole text selected, so that typing replaces it. Wine's
+// own Tab handling does not send it, so the test does.
+void DialogFocusMoveSelectsTheText(Program& p) {
+    struct Move {
+        const char* from;
+        const char* to;
+        WPARAM which; // 0 the next stop, 1 the previous one, or the control named
+        bool named;
+        std::u16string_view text;
+    };
+    const Move moves[] = {
+        {"Text1", "Text2", 0, false, u"Our menu of the day"},
+        {"Text4", "Text3", 1, false, u"Fish, chips and peas"},
+        {"Text1", "Text4", 0, true, u"Ann Lee"},
+        {"Text4", "Text5", 0, false, u"first line\r\nsecond line"},
+    };
+    for (const Move& move : moves) {
+        const std::string what = std::string("WM_NEXTDLGCTL from ") + move.from + " to " + move.to;
+        HWND to = p.Control(move.to);
+        SetText(to, move.text);
+        SendMessageW(to, EM_SETSEL, 0, 0);
+        Check(ClickToFocus(p, p.Control(move.from)), what + ": a click focuses " + move.from);
+        SendMessageW(p.form, WM_NEXTDLGCTL, move.named ? reinterpret_cast<WPARAM>(to) : move.which,
+                     move.named ? TRUE : FALSE);
+        Check(WaitFor([&] { return p.Focus() == to; }), what + ": the focus moves");
+        DWORD from = 1, till = 0;
+        SendMessageW(to, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&till));
+        Check(from == 0 && till == move.text.size(), what + ": the whole text is selected, not " +
+                                                         std::to_string(from) + " to " +
+                                                         std::to_string(till));
+    }
+}
+
+// Enter in the output box starts a new line there, where the caret is.
+void EnterStartsALineInTheOutputBox(Program& p) {
+    struct Case {
+        std::u16string_view text;
+        DWORD caret;
+        std::u16string_view after;
+    };
+    const Case cases[] = {
+        {u"first", 5, u"first\r\n"},
+        {u"headblock", 4, u"head\r\nblock"},
+        {u"", 0, u"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "Enter in the output box holding \"" + Narrow(c.text) + "\"";
+        HWND box = p.Control("Text5");
+        Check(ClickToFocus(p, box), what + ": a click focuses the output box");
+        SetText(box, c.text);
+        SendMessageW(box, EM_SETSEL, c.caret, c.caret);
+        Key(VK_RETURN);
+        Check(WaitFor([&] { return TextOf(box) == c.after; }, 3000),
+              what + " starts a new line at the caret: got \"" + Narrow(TextOf(box)) + "\"");
+        Check(p.Focus() == box, what + ": the focus stays in the output box");
+    }
+}
+
+void LongInputSurvivesWhole(Program& p) {
+    // 1 Mi characters, with quotes, markup and characters beyond Latin.
+    constexpr std::size_t Size = std::size_t{1} << 20;
+    std::u16string value;
+    value.reserve(Size);
+    const std::u16string_view words[] = {u"head ",   u"\"block\" ",  u"<meta> ", u"& ",
+                                         u"日本語 ", u"\U0001F600 ", u"ключ, "};
+    for (std::size_t i = 0; value.size() < Size; ++i) {
+        value += words[i % std::size(words)];
+    }
+    value.resize(Size);
+    PutOnClipboard(value);
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        HWND box = p.Control(name);
+        Check(ClickToFocus(p, box), std::string("a click focuses ") + name);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        Key('V', false, true);
+        Check(WaitFor([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) >= LRESULT(Size); },
+                      60000),
+              std::string("1 Mi characters pasted into ") + name);
+        Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
+    }
+    const std::u16string want = expected::HeadBlock(value, value, value, value);
+    SetText(p.Control("Text5"), u"unchanged");
+    const DWORD start = GetTickCount();
+    Click(p.Control("Command1"));
+    // Waits for the output box to change, then compares once, so that a wrong
+    // head block fails at once.
+    Check(WaitFor([&] { return SendMessageW(p.Control("Text5"), WM_GETTEXTLENGTH, 0, 0) > 9; },
+                  60000),
+          "Tags with four 1 Mi values writes the output box");
+    CheckText(TextOf(p.Control("Text5")), want, "Tags with four 1 Mi values");
+    std::printf("Tags with four 1 Mi values took %lu ms\n", GetTickCount() - start);
+
+    // Pasted into the output box itself, which then stops wrapping its lines.
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after long input");
+    HWND output = p.Control("Text5");
+    Check(ClickToFocus(p, output), "a click focuses the output box");
+    SendMessageW(output, EM_SETSEL, 0, -1);
+    Key('V', false, true);
+    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == value; }, 60000),
+          "1 Mi characters pasted into the output box");
+    RECT r;
+    GetWindowRect(p.Control("Text5"), &r);
+    MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
+    Check(r.left == Scaled(16) && r.top == Scaled(144), "the output box keeps its place");
+    Check(p.Focus() == p.Control("Text5"), "the output box keeps the focus");
+    Key(VK_TAB);
+    Check(WaitFor([&] { return p.Focus() == p.Control("Command1"); }),
+          "Tab still goes from the output box to Tags");
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the long paste");
+    Check(!(GetWindowLongW(p.Control("Text5"), GWL_STYLE) & ES_AUTOHSCROLL),
+          "the output box wraps again after Clear");
+}
+
+// Where the user left the keyboard focus, it is again after About or Help
+// closes (by OK, Enter or Escape), after minimize and restore, and after
+// another window had the foreground.
+void FocusIsKept(Program& p) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.lpszClassName = L"HeadwrightTestOtherWindow";
+    RegisterClassW(&cls);
+    const UINT about = MenusAreAsDesigned(p, u"About"), help = MenusAreAsDesigned(p, u"Help");
+    // Each kind of control, with one way of dismissing a message each (a
+    // message takes Wine two seconds to close).
+    struct Case {
+        const char* control;
+        bool help;       // Help rather than About
+        const char* how; // "OK" (a click), "Enter" or "Escape"
+    };
+    for (const Case& c : {Case{"Text3", false, "OK"}, Case{"Text5", true, "Enter"},
+                          Case{"Command1", false, "Escape"}, Case{"Command2", true, "OK"}}) {
+        HWND control = p.Control(c.control);
+        const std::string where = std::string(" gives the focus back to ") + c.control;
+        if (ClassOf(control) == u"edit") {
+            Check(ClickToFocus(p, control), std::string("a click focuses ") + c.control);
+        } else {
+            Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
+            while (p.Focus() != control) {
+                Key(VK_TAB);
+                Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                      std::string("Tab towards ") + c.control);
+            }
+        }
+
+        const std::u16string title(c.help ? expected::HelpTitle : expected::AboutTitle);
+        PostMessageW(p.form, WM_COMMAND, c.help ? help : about, 0);
+        HWND box = nullptr;
+        Check(WaitFor([&] {
+                  box = FindWindowW(L"#32770", reinterpret_cast<const wchar_t*>(title.c_str()));
+                  return box && IsWindowVisible(box);
+              }),
+              "a message opens");
+        if (std::string(c.how) == "OK") {
+            HWND ok = GetDlgItem(box, IDOK);
+            Check(ok != nullptr, "the message has its OK button");
+            Click(ok);
+        } else {
+            SetForegroundWindow(box);
+            Key(std::string(c.how) == "Enter" ? VK_RETURN : VK_ESCAPE);
+        }
+        Check(WaitFor([&] { return !IsWindow(box); }), "the message closes");
+        Check(WaitFor([&] { return p.Focus() == control; }),
+              std::string("closing ") + (c.help ? "Help" : "About") + " by " + c.how + where);
+
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Check(WaitFor([&] { return IsIconic(p.form) != FALSE; }), "the window minimizes");
+        PostMessageW(p.form, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Check(WaitFor([&] { return !IsIconic(p.form); }), "the window is restored");
+        Check(WaitFor([&] { return p.Focus() == control; }), "minimize and restore" + where);
+
+        HWND other =
+            CreateWindowW(cls.lpszClassName, L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(other);
+        Check(WaitFor([&] { return GetForegroundWindow() == other; }),
+              "another window takes the foreground");
+        SetForegroundWindow(p.form);
+        Check(WaitFor([&] { return GetForegroundWindow() == p.form; }),
+              "the window comes back to the foreground");
+        Check(WaitFor([&] { return p.Focus() == control; }),
+              "coming back from another window" + where);
+        DestroyWindow(other);
+    }
+}
+
+} // namespace drive

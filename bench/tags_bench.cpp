@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,21 @@ int main(int argc, char* argv[]) {
     auto* tags = window.findChild<QPushButton*>(QStringLiteral("Command1"));
     const char* boxes[] = {"Text1", "Text2", "Text3", "Text4"};
     const QString hint = output->text();
+    // The toolkit alone: a plain box of the toolkit's in the output box's
+    // place, with its font, size and wrapping, shown in its stead while it is
+    // timed, so that none of the output box's own work is counted on its side.
+    auto* plain = new QPlainTextEdit(output->parentWidget());
+    plain->setGeometry(output->geometry());
+    plain->setFont(output->font());
+    plain->setVerticalScrollBarPolicy(output->verticalScrollBarPolicy());
+    plain->setHorizontalScrollBarPolicy(output->horizontalScrollBarPolicy());
+    plain->setLineWrapMode(output->lineWrapMode());
+    plain->setTabChangesFocus(true);
+    plain->hide();
+    const auto showOnly = [&](QWidget* shown, QWidget* hidden) {
+        hidden->hide();
+        shown->show();
+    };
 
     std::printf("Tags on four values of N characters each (median ms of processor time, "
                 "offscreen; the ratio is the median of each pair's)\n");
@@ -85,6 +101,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> withTags, alone, composing, ratios, wall;
         bool whole = true;
         auto timeTags = [&] {
+            showOnly(output, plain);
             output->setText(hint);
             QCoreApplication::processEvents();
             QElapsedTimer t;
@@ -97,10 +114,13 @@ int main(int argc, char* argv[]) {
             whole = whole && output->text() == finished;
         };
         auto timeToolkit = [&] {
-            output->setText(hint);
+            showOnly(plain, output);
+            // In the wrap mode the output box takes for this text.
+            plain->setWordWrapMode(output->wordWrapMode());
+            plain->setPlainText(hint);
             QCoreApplication::processEvents();
             const double start = ThreadMs();
-            output->setPlainText(finished);
+            plain->setPlainText(finished);
             QCoreApplication::processEvents();
             alone.push_back(ThreadMs() - start);
         };
@@ -139,6 +159,9 @@ int main(int argc, char* argv[]) {
     }
 
     // After the largest, typing into the box still works and is answered.
+    showOnly(output, plain);
+    tags->click();
+    QCoreApplication::processEvents();
     output->setFocus();
     const qsizetype before = output->toPlainText().size();
     QElapsedTimer t;

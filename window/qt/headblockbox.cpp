@@ -56,11 +56,13 @@ HeadBlockBox::HeadBlockBox(QWidget* parent) : QPlainTextEdit(parent) {
 void HeadBlockBox::Watch(QTextDocument* document) {
     // The document tells of a change before laying it out.
     connect(document, &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-        if (!settingText_) {
-            // Edited: the text no longer is the one set.
-            set_ = QString();
-            exact_ = false;
+        if (settingText_) {
+            // setText chose the wrap mode from the whole new text already.
+            return;
         }
+        // Edited: the text no longer is the one set.
+        set_ = QString();
+        exact_ = false;
         KeepWrappingQuick(position, added);
     });
 }

@@ -3,8 +3,8 @@
 // XDND protocol, drops it there, and then ignores every request for the
 // drop's data, or with "targets" answers only the request for its formats
 // (TARGETS) and never sends the text. Prints "asked" and the target for each
-// request, then "finished" with the seconds from the drop to the target's
-// word that it is done. Ends with status 0 once that came, 1 where it took
+// request, then "finished" with the seconds from the drag's start to the
+// target's word that it is done. Ends with status 0 once that came, 1 where it took
 // more than 60 s. Like other programs' sources, it offers the text under the
 // older names too (UTF8_STRING, text/plain).
 //
@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     const Window target = AwareWindowAt(display, aware, x, y);
     if (target == 0) {
         std::fprintf(stderr, "silent_drop_source: no window takes drops at %d,%d\n", x, y);
+        XCloseDisplay(display);
         return 1;
     }
     XSetSelectionOwner(display, selection, source, CurrentTime);
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
         XSendEvent(display, target, False, NoEventMask, &event);
         XFlush(display);
     };
+    const auto started = Clock::now();
     const long version = 5;
     send("XdndEnter", version << 24, long(text), long(atom("UTF8_STRING")),
          long(atom("text/plain")));
@@ -120,17 +122,15 @@ int main(int argc, char** argv) {
     XEvent event;
     bool dropped = false;
     bool finished = false;
-    Clock::time_point droppedAt;
     while (!finished && NextEvent(display, event, deadline)) {
         if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus") &&
             !dropped) {
             std::printf("status %s\n", (event.xclient.data.l[1] & 1) != 0 ? "accepts" : "refuses");
             send("XdndDrop", 0, CurrentTime, 0, 0);
             dropped = true;
-            droppedAt = Clock::now();
         } else if (event.type == ClientMessage &&
                    event.xclient.message_type == atom("XdndFinished")) {
-            std::printf("finished %.1f s\n", SecondsSince(droppedAt));
+            std::printf("finished %.1f s\n", SecondsSince(started));
             finished = true;
         } else if (event.type == SelectionRequest) {
             const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -157,8 +157,10 @@ int main(int argc, char** argv) {
     }
     if (!finished) {
         std::printf("no end to the drop within 60 s\n");
+        XCloseDisplay(display);
         return 1;
     }
 
+    XCloseDisplay(display);
     return 0;
 }

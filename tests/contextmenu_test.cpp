@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -89,6 +92,70 @@ private slots:
         QVERIFY(box->text() == fill(left));
         QVERIFY(QApplication::clipboard()->text() == fill(clipboard));
         QCOMPARE(box->selectedText().size() == box->text().size(), all);
+    }
+
+    // The menu the box shows has the toolkit's own items, in its order, with
+    // its texts, states and icons, in each state of the box and clipboard.
+    void theMenuHasTheToolkitsItems_data() {
+        QTest::addColumn<QString>("text"); // what the box holds
+        QTest::addColumn<int>("from");     // the selection: from, length
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("edited");       // typed into, so Undo is there
+        QTest::addColumn<bool>("undone");       // then undone, so Redo is there
+        QTest::addColumn<QString>("clipboard"); // empty for none
+        QTest::newRow("empty box, empty clipboard") << "" << 0 << 0 << false << false << "";
+        QTest::newRow("empty box, text to paste") << "" << 0 << 0 << false << false << "PQ";
+        QTest::newRow("text, nothing selected") << "abc" << 1 << 0 << false << false << "PQ";
+        QTest::newRow("text, part selected") << "abcdef" << 1 << 2 << false << false << "";
+        QTest::newRow("text, all selected") << "abcdef" << 0 << 6 << false << false << "PQ";
+        QTest::newRow("typed into") << "abc" << 0 << 0 << true << false << "PQ";
+        QTest::newRow("typed into, undone") << "abc" << 0 << 1 << true << true << "";
+    }
+    void theMenuHasTheToolkitsItems() {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(bool, edited);
+        QFETCH(bool, undone);
+        QFETCH(QString, clipboard);
+        if (!headwright::testing::HasSeat()) {
+            QSKIP("the compositor has no seat, so there is no clipboard");
+        }
+        QLineEdit* box = Box("Text2");
+        box->setFocus();
+        box->setText(text);
+        if (edited) {
+            QTest::keyClicks(box, QStringLiteral("!"));
+        }
+        if (undone) {
+            box->undo();
+        }
+        box->setSelection(from, length);
+        if (clipboard.isEmpty()) {
+            QApplication::clipboard()->clear();
+        } else {
+            QApplication::clipboard()->setText(clipboard);
+        }
+        const auto items = [](const QMenu& menu) {
+            QStringList described{menu.objectName()};
+            for (const QAction* action : menu.actions()) {
+                described << (action->isSeparator() ? QStringLiteral("--")
+                                                    : QStringLiteral("%1 %2 %3 %4")
+                                                          .arg(action->text(), action->objectName(),
+                                                               action->icon().name())
+                                                          .arg(action->isEnabled()));
+            }
+            return described;
+        };
+        const std::unique_ptr<QMenu> toolkit(box->createStandardContextMenu());
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &event);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(shown != nullptr);
+        const QStringList got = items(*shown);
+        shown->close();
+        QCOMPARE(got, items(*toolkit));
     }
 };
 

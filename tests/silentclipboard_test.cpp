@@ -1,15 +1,19 @@
 // A paste from a clipboard owner that never answers, or answers only which
 // formats it has, pastes nothing and leaves the box as it was, and the owner
 // is asked once for its formats and at most once for its text: each question
-// left unanswered costs the toolkit's fixed wait of 5 s. The owner is a small
+// left unanswered costs the toolkit's fixed wait of 5 s. A right click's menu
+// asks once, for the formats. The owner is a small
 // X client of the test's own, which tells what it was asked. The single-line
-// boxes asked six times (30 s) for one Ctrl+V, the output box twice; the
+// boxes asked six times (30 s) for one Ctrl+V, the output box twice, and a
+// single-line box's menu up to three times (15 s); the
 // bound on the time here only catches a hang.
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
@@ -36,13 +40,14 @@ private slots:
     void aSilentOwnerPastesNothing_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("targets"); // the owner answers which formats it has
-        QTest::addColumn<bool>("middle");  // a middle click with the selection, else Ctrl+V
+        // Ctrl+V, a middle click with the selection, or a right click, whose
+        // menu asks whether there is anything to paste.
+        QTest::addColumn<QString>("how");
         for (const char* box : {"Text2", "Text5"}) {
             for (const bool targets : {false, true}) {
-                for (const bool middle : {false, true}) {
-                    QTest::addRow("%s, %s, %s", box, targets ? "formats only" : "silent",
-                                  middle ? "middle click" : "Ctrl+V")
-                        << QString::fromLatin1(box) << targets << middle;
+                for (const char* how : {"Ctrl+V", "middle click", "right click"}) {
+                    QTest::addRow("%s, %s, %s", box, targets ? "formats only" : "silent", how)
+                        << QString::fromLatin1(box) << targets << QString::fromLatin1(how);
                 }
             }
         }
@@ -50,7 +55,8 @@ private slots:
     void aSilentOwnerPastesNothing() {
         QFETCH(QString, box);
         QFETCH(bool, targets);
-        QFETCH(bool, middle);
+        QFETCH(QString, how);
+        const bool middle = how == QLatin1String("middle click");
         QProcess owner;
         QStringList arguments{middle ? QStringLiteral("PRIMARY") : QStringLiteral("CLIPBOARD")};
         if (targets) {
@@ -72,6 +78,13 @@ private slots:
         taken.start();
         if (middle) {
             QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(20, 10));
+        } else if (how == QLatin1String("right click")) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 10),
+                                   area->mapToGlobal(QPoint(20, 10)));
+            QApplication::sendEvent(area, &menu);
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(shown != nullptr);
+            shown->close();
         } else {
             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         }
@@ -89,7 +102,8 @@ private slots:
                     static_cast<long long>(questions), asked.simplified().constData());
         QCOMPARE(TextOf(target), before);
         QCOMPARE(asked.count("asked TARGETS"), 1);
-        QVERIFY2(questions <= (targets ? 2 : 1), asked.constData());
+        QVERIFY2(questions <= (targets && how != QLatin1String("right click") ? 2 : 1),
+                 asked.constData());
         QVERIFY2(seconds < 60.0, qPrintable(QStringLiteral("took %1 s").arg(seconds)));
     }
 };

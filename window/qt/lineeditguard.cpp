@@ -8,12 +8,14 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <algorithm>
 
 namespace headwright {
@@ -23,6 +25,11 @@ namespace {
 // undo record for each (about 20 bytes apiece, kept for good); it is made in
 // one step instead, and the undo history starts again from it.
 constexpr qsizetype BigStep = 4096;
+
+// Whether the toolkit names its context menu's items (edit-undo and so on):
+// its later releases do, Qt 6.4 does not. Checked against the toolkit's own
+// menu by ContextMenuTest::theMenuHasTheToolkitsItems.
+constexpr bool UsesNames = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
 
 // The text of the clipboard or the selection, asked for once.
 QString ClipboardText(QClipboard::Mode mode) {
@@ -211,14 +218,90 @@ bool LineEditGuard::Drop(QDropEvent* event) {
     return true;
 }
 
+QMenu* LineEditGuard::OwnMenu() {
+    // The toolkit's own menu, item for item, but for Paste's state: the
+    // toolkit's asks the clipboard's owner up to three times (its text, then
+    // its formats again where they never come), this asks once, for its
+    // formats.
+    auto* menu = new QMenu(box_);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    const auto shortcut = [this](QKeySequence::StandardKey key) {
+        // The toolkit leaves the keys out where they are another's shortcut.
+        const QKeySequence sequence(key);
+        const auto actions = box_->window()->findChildren<QAction*>();
+        const bool taken = std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+            return action->shortcuts().contains(sequence);
+        });
+        return QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) || taken
+                   ? QString()
+                   : QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText);
+    };
+    const auto add = [menu](const char* text, const QString& keys, const char* name,
+                            const char* icon, bool enabled) {
+        QAction* action = menu->addAction(QCoreApplication::translate("QLineEdit", text) + keys);
+        action->setEnabled(enabled);
+        if (UsesNames) {
+            action->setObjectName(QLatin1String(name));
+        }
+        if (const QIcon themed = QIcon::fromTheme(QLatin1String(icon)); !themed.isNull()) {
+            action->setIcon(themed);
+        }
+        return action;
+    };
+    const bool selected = box_->hasSelectedText();
+    const bool shown = box_->echoMode() == QLineEdit::Normal;
+    if (!box_->isReadOnly()) {
+        connect(add("&Undo", shortcut(QKeySequence::Undo), "edit-undo", "edit-undo",
+                    box_->isUndoAvailable()),
+                &QAction::triggered, box_, &QLineEdit::undo);
+        connect(add("&Redo", shortcut(QKeySequence::Redo), "edit-redo", "edit-redo",
+                    box_->isRedoAvailable()),
+                &QAction::triggered, box_, &QLineEdit::redo);
+        menu->addSeparator();
+        connect(add("Cu&t", shortcut(QKeySequence::Cut), "edit-cut", "edit-cut", selected && shown),
+                &QAction::triggered, this, &LineEditGuard::Cut);
+    }
+    connect(add("&Copy", shortcut(QKeySequence::Copy), "edit-copy", "edit-copy", selected && shown),
+            &QAction::triggered, box_, &QLineEdit::copy);
+    if (!box_->isReadOnly()) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        connect(add("&Paste", shortcut(QKeySequence::Paste), "edit-paste", "edit-paste",
+                    data != nullptr && HasText(*data)),
+                &QAction::triggered, this, &LineEditGuard::Paste);
+        connect(add("Delete", QString(), "edit-delete", "edit-delete",
+                    !box_->text().isEmpty() && selected),
+                &QAction::triggered, this, [this] {
+                    if (box_->hasSelectedText() && !ReplaceIfBig(QString())) {
+                        box_->del();
+                    }
+                });
+    }
+    if (!menu->isEmpty()) {
+        menu->addSeparator();
+    }
+    const bool all = box_->selectedText().size() == box_->text().size();
+    connect(add("Select All", shortcut(QKeySequence::SelectAll), "select-all", "edit-select-all",
+                !box_->text().isEmpty() && !all),
+            &QAction::triggered, box_, &QLineEdit::selectAll);
+    return menu;
+}
+
 void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
-    QMenu* menu = box_->createStandardContextMenu();
+    // Where the toolkit adds its menu of Unicode control characters (a class
+    // of its own, not public), its whole menu is used.
+    const bool ours = !QGuiApplication::styleHints()->useRtlExtensions();
+    QMenu* menu = ours ? OwnMenu() : box_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's Paste, Cut and Delete go the same way as their keys. They are
-    // known by their texts, which the toolkit translates the same way. Each
-    // is replaced by an item of the guard's own that looks the same, so that
-    // nothing the toolkit connected to it (the Delete item's goes to its
-    // editing object, not to the box) runs as well.
+    if (ours) {
+        menu->popup(event->globalPos());
+        return;
+    }
+    // Where the menu is the toolkit's own, its Paste, Cut and Delete go the
+    // same way as their keys. They are known by their texts, which the
+    // toolkit translates the same way. Each is replaced by an item of the
+    // guard's own that looks the same, so that nothing the toolkit connected
+    // to it (the Delete item's goes to its editing object, not to the box)
+    // runs as well.
     const auto item = [](const char* text) {
         return QCoreApplication::translate("QLineEdit", text);
     };

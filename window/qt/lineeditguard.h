@@ -28,6 +28,7 @@ class QContextMenuEvent;
 class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QMouseEvent;
 
 namespace headwright {
@@ -70,6 +71,9 @@ private:
     bool Delete(Reach reach);
     bool MiddleClick(QMouseEvent* event);
     bool Drop(QDropEvent* event);
+    // The toolkit's context menu, made the same way, but asking the clipboard
+    // once where the toolkit's asks up to three times.
+    QMenu* OwnMenu();
     void ContextMenu(QContextMenuEvent* event);
 
     QLineEdit* box_;

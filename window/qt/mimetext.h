@@ -5,13 +5,17 @@
 // program, settable by nothing, and the toolkit asks again where it has just
 // asked: QMimeData::hasText asks twice (for text and for links), and
 // QClipboard::text three times where the source never answers; a Ctrl+V in a
-// single-line box asked six times (30 s). A limitation of the toolkit's
+// single-line box asked six times (30 s), and the line edit's standard
+// context menu, which asks QClipboard::text for its Paste item's state, up to
+// three times (15 s) for one right click. A limitation of the toolkit's
 // design rather than a bug with a mended release: seen on Qt 6.4.2
 // (Debian 12); not measured on Qt 6.8.2, so it is on for every version.
 //
 // Shown by the ctest lane silentclipboard.x11,
 // SilentClipboardTest::aSilentOwnerPastesNothing (a silent owner of the
-// test's own counts the questions).
+// test's own counts the questions); the guard's own copy of the line edit's
+// menu by contextmenu.offscreen and contextmenu.x11,
+// ContextMenuTest::theMenuHasTheToolkitsItems.
 //
 // The text of a clipboard's, a selection's or a drop's data, asked of its
 // source as few times as the toolkit allows: once for its formats, once for

@@ -2,6 +2,7 @@
 // and icons, the background, resizing and a move to another DPI.
 #include "harness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initguid.h> // defines the imaging GUIDs here, not from a library

@@ -69,7 +69,12 @@ private slots:
         std::printf("%s after %lld Mi: %.2f s\n",
                     button == QLatin1String("Command2") ? "Clear" : "Tags",
                     static_cast<long long>(length / Mi), seconds);
-        QVERIFY2(seconds < 20.0, qPrintable(QStringLiteral("took %1 s").arg(seconds)));
+        // Room for the sanitizers on a busy machine, which took past 20 s at
+        // 16 Mi; laid out again at word wrap it took 67 s and more at 1 Mi,
+        // and no answer within 300 s at 16 Mi.
+        const double bound = length > Mi ? 120.0 : 30.0;
+        QVERIFY2(seconds < bound,
+                 qPrintable(QStringLiteral("took %1 s, bound %2 s").arg(seconds).arg(bound)));
         QCOMPARE(Output()->text(), expected);
         QCOMPARE(Output()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 

@@ -60,14 +60,18 @@ void Report(HWND window, HWND test) {
                    L"\t" + Caption(items, static_cast<UINT>(i)) + L"\n";
         }
     }
-    // And the window's icon, which another process cannot ask for either.
-    out += L"icon\t" +
-           std::to_wstring(reinterpret_cast<UINT_PTR>(
-               reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)))) +
-           L"\t" + std::to_wstring(GetClassLongPtrW(window, GCLP_HICON)) + L"\n";
+    // And the window's icons, which another process cannot ask for either: as
+    // the caption, the taskbar and Alt+Tab find them, the window's own or,
+    // where it has none, its class's.
     auto icon = [window](WPARAM which) {
-        return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+        if (auto* own = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0))) {
+            return own;
+        }
+        return reinterpret_cast<HICON>(
+            GetClassLongPtrW(window, which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
     };
+    out += L"icon\t" + std::to_wstring(reinterpret_cast<UINT_PTR>(icon(ICON_BIG))) + L"\t" +
+           std::to_wstring(GetClassLongPtrW(window, GCLP_HICON)) + L"\n";
     out += L"iconsize\t" + std::to_wstring(IconWidth(icon(ICON_BIG))) + L"\t" +
            std::to_wstring(IconWidth(icon(ICON_SMALL))) + L"\n";
 

@@ -123,16 +123,9 @@ HICON LoadIconAt(HINSTANCE instance, int id, int width, int height, UINT dpi) {
 } // namespace
 
 void WindowIcons::LoadForClass(WNDCLASSEXW& cls, int id, UINT dpi) {
-    classBig_ = LoadIconAt(cls.hInstance, id, SM_CXICON, SM_CYICON, dpi);
-    classSmall_ = LoadIconAt(cls.hInstance, id, SM_CXSMICON, SM_CYSMICON, dpi);
-    cls.hIcon = classBig_;
+    cls.hIcon = LoadIconAt(cls.hInstance, id, SM_CXICON, SM_CYICON, dpi);
     // Given, so that the class does not make its own small one from the big.
-    cls.hIconSm = classSmall_;
-}
-
-void WindowIcons::Show(HWND window) const {
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classBig_));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(classSmall_));
+    cls.hIconSm = LoadIconAt(cls.hInstance, id, SM_CXSMICON, SM_CYSMICON, dpi);
 }
 
 void WindowIcons::Apply(HWND window, HINSTANCE instance, int id, UINT dpi) {

@@ -30,20 +30,18 @@ public:
     ~WindowIcons();
 
     // Loads the icons at `dpi` once, before the window exists, as its class's
-    // big and small icons; they last as long as the program.
-    void LoadForClass(WNDCLASSEXW& cls, int id, UINT dpi);
-    // Hands the window the class's icons. Sent while the window is being made
-    // (WM_NCCREATE), before Wine gives it a window on the X server, it costs
-    // no extra upload of the icons there.
-    void Show(HWND window) const;
+    // big and small icons, which the window shows until its DPI changes; they
+    // last as long as the program. The window itself is not handed them: the
+    // caption, the taskbar and Alt+Tab take a class's icons where a window has
+    // none, and under Wine each WM_SETICON converts both icons for the X
+    // server again, which made the start measurably slower.
+    static void LoadForClass(WNDCLASSEXW& cls, int id, UINT dpi);
     // Loads and hands over the icons at a new DPI, giving back the last ones.
     void Apply(HWND window, HINSTANCE instance, int id, UINT dpi);
 
 private:
     static void Replace(HWND window, WPARAM which, HICON icon, HICON& kept);
 
-    HICON classBig_ = nullptr;
-    HICON classSmall_ = nullptr;
     HICON big_ = nullptr;
     HICON small_ = nullptr;
 };

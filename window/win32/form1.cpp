@@ -39,8 +39,8 @@ constexpr int CommandId(form::Command command) {
 constexpr UINT LongPasteMessage = WM_APP + 1;
 // Started by the first paint, this timer's first tick, which comes once the
 // program has waited for input, hands the controls' names and descriptions to
-// the accessibility service, which takes a while to start; until then the
-// hidden labels name the edits.
+// the accessibility service, which takes a while to start; until then, and
+// wherever the service cannot, the edits' hidden labels name them.
 constexpr UINT_PTR AccessibilityTimer = 1;
 
 // Whether the word-wrapping edit control wraps `text` within the design's
@@ -76,6 +76,8 @@ struct Form1 {
     HFONT font = nullptr;
     std::array<HWND, form::ControlCount> controls{};
     bool outputWraps = true;
+    // Whether the edits' hidden labels have been made.
+    bool labelled = false;
     // Whether the controls' names and descriptions went to screen readers.
     bool described = false;
     bool painted = false;
@@ -111,10 +113,11 @@ form::Place Bounds(std::size_t index) {
     return {Scaled(place.left), Scaled(place.top), Scaled(place.width), Scaled(place.height)};
 }
 
-// Gives a control the window's font; an edit keeps narrow margins, so that
-// every initial text fits its box whole.
-void SetFont(std::size_t index, HWND control) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), TRUE);
+// Gives a control the window's font, drawing it again if `redraw` (a control
+// just made draws itself once it is shown); an edit keeps narrow margins, so
+// that every initial text fits its box whole.
+void SetFont(std::size_t index, HWND control, BOOL redraw) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), redraw);
     if (form::Controls[index].kind != form::Kind::PushButton) {
         const int margin = MulDiv(1, static_cast<int>(window.dpi), form::DesignDpi);
         SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
@@ -122,9 +125,24 @@ void SetFont(std::size_t index, HWND control) {
     }
 }
 
+void MakeLabels();
+
+// A single-line box makes the labels should an assistive program ask about it
+// before they are made.
+LRESULT CALLBACK SingleLineBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
+    if (message == WM_GETOBJECT) {
+        MakeLabels();
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
 LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR) {
     switch (message) {
+    case WM_GETOBJECT:
+        MakeLabels();
+        break;
     case WM_KEYDOWN:
     case WM_CHAR:
         // Escape in a multi-line edit would close the window; here it does nothing.
@@ -212,10 +230,13 @@ HWND CreateControl(std::size_t index, bool wraps) {
                                 bounds.width, bounds.height, window.hwnd,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(index))),
                                 window.instance, nullptr);
-    SetFont(index, hwnd);
+    SetFont(index, hwnd, FALSE);
     if (control.kind != form::Kind::PushButton) {
         // No length limit: a long pasted value must survive whole.
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+    }
+    if (control.kind == form::Kind::SingleLineBox) {
+        SetWindowSubclass(hwnd, SingleLineBoxProc, 0, 0);
     }
     if (control.kind == form::Kind::MultiLineBox) {
         SetWindowSubclass(hwnd, OutputBoxProc, 0, 0);
@@ -226,19 +247,32 @@ HWND CreateControl(std::size_t index, bool wraps) {
     return hwnd;
 }
 
-// The edits show no label, so each has an invisible one just before it, which
-// is where assistive technology looks for an edit's name.
-void CreateLabel(std::size_t index) {
-    CreateWindowExW(0, L"STATIC", Api(form::Controls[index].accessibleName), WS_CHILD | SS_NOPREFIX,
-                    0, 0, 0, 0, window.hwnd, nullptr, window.instance, nullptr);
-}
-
 void CreateControls() {
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        if (form::Controls[i].kind != form::Kind::PushButton) {
-            CreateLabel(i);
-        }
         window.controls[i] = CreateControl(i, true);
+    }
+}
+
+// The edits show no label, so each has an invisible one just before it in the
+// order of the window's children, which is where assistive technology looks
+// for an edit's name. They are made when an assistive program first asks
+// about the window or an edit (WM_GETOBJECT, which it sends before it reads
+// anything), so that a start with none running makes no windows for them.
+void MakeLabels() {
+    if (window.labelled || !window.controls[form::ControlCount - 1]) {
+        return;
+    }
+    window.labelled = true;
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        if (form::Controls[i].kind == form::Kind::PushButton) {
+            continue;
+        }
+        HWND label = CreateWindowExW(0, L"STATIC", Api(form::Controls[i].accessibleName),
+                                     WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window.hwnd, nullptr,
+                                     window.instance, nullptr);
+        HWND before = GetWindow(window.controls[i], GW_HWNDPREV);
+        SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
 }
 
@@ -349,7 +383,7 @@ void ApplyDpi(UINT dpi, const RECT* suggested) {
         const form::Place bounds = Bounds(i);
         SetWindowPos(window.controls[i], nullptr, bounds.left, bounds.top, bounds.width,
                      bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
-        SetFont(i, window.controls[i]);
+        SetFont(i, window.controls[i], TRUE);
     }
     if (old) {
         DeleteObject(old);
@@ -486,12 +520,12 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LongPasteMessage:
         PasteUnwrapped();
         return 0;
+    case WM_GETOBJECT:
+        MakeLabels();
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_DPICHANGED:
         ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
-    case WM_NCCREATE:
-        window.icons.Show(hwnd);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -513,7 +547,7 @@ int RunProgram(HINSTANCE instance, int show) {
     cls.cbSize = sizeof(cls);
     cls.lpfnWndProc = WindowProc;
     cls.hInstance = instance;
-    window.icons.LoadForClass(cls, HEADWRIGHT_ICON, SystemDpi());
+    WindowIcons::LoadForClass(cls, HEADWRIGHT_ICON, SystemDpi());
     cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.lpszClassName = ClassName;
     RegisterClassExW(&cls);

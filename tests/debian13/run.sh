@@ -157,6 +157,9 @@ flock -w 3600 "$lock" || headwright_fail "waiting for another run of this lane"
 if [[ ! -f $cache/key || $(cat "$cache/key") != "$key" || ! -d $cache/root || ! -f $cache/base.tar ]]; then
     echo "debian13: making the system in $cache (debootstrap $suite from $archive)"
     rm -rf --one-file-system "$cache/root.new" "$cache/base.tar.new" "$cache/key"
+    # debootstrap, on a machine that has not made such a system before, and
+    # the archive's keys it checks what it downloads against.
+    headwright_install debootstrap debian-archive-keyring gpgv
     headwright_step "debootstrap $suite" debootstrap --variant=minbase \
         --include=ca-certificates,git "$suite" "$cache/root.new" "$archive"
     sed -e "s/bookworm/$suite/g" "$sources" >"$cache/root.new/etc/apt/sources.list.d/debian.sources"

@@ -45,7 +45,8 @@ WORDS = {
     # Debian 12.
     43: {"button": "push button.",  # a button's role
          "window": " frame.",  # after the caption, on arriving in the window
-         "window again": " frame.",  # after the caption, on coming back to it
+         # After the caption, on coming back to it: any one of these.
+         "window again": [" frame."],
          "unselected": "Selection deleted.",  # typing over a selected value
          "comma": "comma",  # the comma key's echo
          "keypad enter": ["return"],  # where-am-I's key echo
@@ -55,7 +56,9 @@ WORDS = {
          # it, and on a busy machine the message's alert can come first.
          "late echo": False},
     # Debian 13.
-    48: {"button": "button.", "window": " frame", "window again": "",
+    # Orca 48 names the window it comes back to without its role or, as its
+    # timing falls, with it, as on arriving.
+    48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
          "late echo": True},
 }
@@ -101,9 +104,17 @@ TAGS = tab_onto("Command1", W["button"], [])
 CLEAR = tab_onto("Command2", W["button"], [])
 # Orca says the key it heard first: Tab, Shift (of Shift+Tab), Enter, Escape.
 TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
-# Back in the window after a message: the window, then the box, whose value is
-# not selected now, as the focus did not come by Tab.
-BACK_IN_TITLE = [CAPTION + W["window again"], TITLE[0], "My page.", TITLE[2]]
+# The Title box as the focus comes back to it after a message, its value not
+# selected now, as the focus did not come by Tab.
+TITLE_AGAIN = [TITLE[0], "My page.", TITLE[2]]
+
+
+def back_in_title(before):
+    """What Orca says after `before` (the key's echo) on coming back to the
+    window from a message: the window, then the Title box."""
+    return AnyOf(before + [CAPTION + again] + TITLE_AGAIN for again in W["window again"])
+
+
 # What Tags and Clear tell the screen reader they did.
 TAGS_NOTICE, CLEAR_NOTICE = W["tags notice"], W["clear notice"]
 # The head block that the output box shows on its first line, and its description.
@@ -149,7 +160,8 @@ def first_session():
         # Back in the window, Orca names it again, unless the focus event
         # reaches it before the window's own (as its timing falls on a busy
         # machine).
-        ("Return", AnyOf([ENTER + [CAPTION + W["window again"]] + IN_TITLE, ENTER + IN_TITLE])),
+        ("Return", AnyOf([ENTER + [CAPTION + again] + IN_TITLE for again in W["window again"]]
+                         + [ENTER + IN_TITLE])),
         # Tags, with the output box's text selected, is heard as the key and
         # the notice of what it did, never as the box's selection dropped.
         ("Tab", TAB + DESCRIPTION),
@@ -219,14 +231,14 @@ def steps():
         ("Down", ["About."]),
         ("Down", ["Help."]),
         ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK " + W["button"]]),
-        ("Return", ENTER + BACK_IN_TITLE),
+        ("Return", back_in_title(ENTER)),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK " + W["button"]]),
-        ("Escape", ESCAPE + BACK_IN_TITLE),
+        ("Escape", back_in_title(ESCAPE)),
         ("F10", W["f10"] + ["File."]),
-        ("F10", W["f10"] + BACK_IN_TITLE[1:]),
+        ("F10", W["f10"] + TITLE_AGAIN),
         # Tags and Clear, by Space and by Enter, each heard as the key and the
         # notice of what it did; the output box shows what each did.
         ("Tab Tab Tab", TAB + DESCRIPTION + TAB + AUTHOR + TAB + HEAD_BLOCK),

@@ -19,13 +19,14 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # differ, and clang with its sanitizers, libFuzzer, clang-format and
 # clang-tidy (and llvm, for llvm-symbolizer, which names the functions in the
 # sanitizers' reports); xclip and xdotool own the clipboard and drive the
-# window from outside; Xlib and XTest for the monkey. The sanitizer runtime
+# window from outside; Xlib and XTest for the monkey; ccache keeps what the
+# suite's builds compiled, for the next run. The sanitizer runtime
 # exists only under a name with LLVM's version in it: the % in
 # libclang-rt-%-dev becomes the version of the release's own clang.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-%-dev llvm clang-format clang-tidy diffoscope-minimal
-    xclip xdotool libx11-dev libxtst-dev)
+    xclip xdotool libx11-dev libxtst-dev ccache)
 # The screen-reader lane: Orca, speaking through speech-dispatcher and
 # espeak-ng into libao, a window manager, the X keyboard, the accessibility
 # bus with its Python bindings, and a D-Bus session of its own.

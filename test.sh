@@ -76,7 +76,7 @@ headwright_test_has_lane() {
 # Builds and tests one preset; on a failure, adds it to `failed` with the
 # names of its failed tests, and goes on.
 headwright_test_preset() {
-    local preset=$1 dir args=(-j "$jobs")
+    local preset=$1 dir args=(-j "$((jobs + 2))")
     dir=$(headwright_build_dir "$preset")
     [[ -n $lane ]] && args+=(-R "$lane")
     args+=("${ctest_extra[@]}")
@@ -97,7 +97,15 @@ headwright_test_arguments "$@"
 headwright_log_start test
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_TEST_PACKAGES[@]}" \
     "${HEADWRIGHT_WINDOWS_PACKAGES[@]}"
+# CTest runs two more tests than this at a time (see tests/CMakeLists.txt).
 jobs=$(nproc)
+# The suite's builds go through ccache, so that a new clone recompiles only
+# what changed since the last run on this machine (paths inside the clone
+# are taken relative to it). The reproducibility check builds without it.
+if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR=$HEADWRIGHT_ROOT
+fi
 
 if [[ -n $lane ]]; then
     chosen=()

@@ -2,6 +2,8 @@
 # Lint checks over the project's own C++ sources.
 #   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
 #   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
+#                                         (each unit's clean result is kept in
+#                                         ~/.cache/headwright/clang-tidy)
 set -euo pipefail
 what=$1 src=$2 build=$3
 cd "$src"
@@ -15,11 +17,10 @@ format)
 tidy)
     # The Windows sources are held to the Windows build's own warnings.
     mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | grep -v -e '^bench/' -e 'win32')
-    run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${units[@]/#/$src/}" >"$build/clang-tidy.log" 2>&1 || {
-        grep -E 'warning:|error:' -A3 "$build/clang-tidy.log" || cat "$build/clang-tidy.log"
-        exit 1
-    }
-    echo "clang-tidy: ${#units[@]} files clean"
+    # A unit whose exact input (preprocessed text, command, configuration,
+    # tool versions) was found clean before is not checked again.
+    cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/headwright/clang-tidy
+    "$src/tests/tidy_cached.py" "$src" "$build" "$cache" "$(nproc)" "${units[@]/#/$src/}"
     ;;
 *)
     echo "usage: lint.sh format|tidy SOURCE_DIR BUILD_DIR" >&2

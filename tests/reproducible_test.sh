@@ -11,6 +11,9 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 source "$(dirname "$0")/checks.sh"
 unset SOURCE_DATE_EPOCH
+# Every object compiled here, from these two trees: none from a cache.
+unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
+export CCACHE_DISABLE=1
 jobs=4
 
 # A copy of the committed tree: a clone of HEAD, or the files themselves

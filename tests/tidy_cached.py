@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Runs clang-tidy over translation units, skipping each unit whose exact
+input was already found clean.
+
+A unit's input is everything clang-tidy's answer depends on: its preprocessed
+text (every header it includes, as this compiler sees it), its compile
+command, the checks' configuration and the clang-tidy and clang versions.
+The source and build folders are written as placeholders in all of these, so
+that a clean clone elsewhere finds the same input. A unit found clean leaves
+an empty file named by the digest of its input in the cache folder; a unit
+with findings leaves nothing, so it is checked again on every run. Entries
+unused for 60 days are removed.
+
+  tidy_cached.py SOURCE_DIR BUILD_DIR CACHE_DIR JOBS UNIT...
+
+Writes clang-tidy's output to BUILD_DIR/clang-tidy.log; exits 1 when any
+unit has findings (or cannot be checked), after printing them.
+"""
+
+import concurrent.futures
+import hashlib
+import json
+import os
+import shlex
+import subprocess
+import sys
+import time
+
+KEEP_SECONDS = 60 * 24 * 3600
+
+
+def tool_version(*command):
+    try:
+        return subprocess.run(command, capture_output=True, text=True, check=False).stdout
+    except OSError:
+        return ""
+
+
+def arguments_of(entry):
+    if "arguments" in entry:
+        return list(entry["arguments"])
+    return shlex.split(entry["command"])
+
+
+def preprocess_command(args, source):
+    """The unit's compile command, as clang++ writing its preprocessed text."""
+    out = ["clang++"]
+    skip = False
+    for arg in args[1:]:
+        if skip:
+            skip = False
+            continue
+        if arg in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if arg in ("-c", "-MD", "-MMD") or arg == source:
+            continue
+        out.append(arg)
+    return out + ["-E", "-Wno-unknown-warning-option", "-Wno-unused-command-line-argument", source]
+
+
+class Units:
+    def __init__(self, source_dir, build_dir, cache_dir):
+        self.source_dir = os.path.realpath(source_dir)
+        self.build_dir = os.path.realpath(build_dir)
+        self.cache_dir = cache_dir
+        with open(os.path.join(self.build_dir, "compile_commands.json"), encoding="utf-8") as f:
+            self.entries = {os.path.realpath(e["file"]): e for e in json.load(f)}
+        common = [tool_version("clang-tidy", "--version"), tool_version("clang++", "--version")]
+        for name in (".clang-tidy", ".clang-format"):
+            try:
+                with open(os.path.join(self.source_dir, name), encoding="utf-8") as f:
+                    common.append(name + "\n" + f.read())
+            except OSError:
+                common.append(name + " missing")
+        self.common = "\n".join(common)
+
+    def placeholders(self, text):
+        # The build folder lies inside the source folder: replace it first.
+        return text.replace(self.build_dir, "@BUILD@").replace(self.source_dir, "@SOURCE@")
+
+    def digest(self, unit):
+        """The digest of the unit's input, or None when it cannot be read."""
+        entry = self.entries.get(os.path.realpath(unit))
+        if entry is None:
+            return None
+        args = arguments_of(entry)
+        run = subprocess.run(preprocess_command(args, entry["file"]), cwd=entry["directory"],
+                             capture_output=True, check=False)
+        if run.returncode != 0:
+            return None
+        h = hashlib.sha256()
+        for part in (self.common, self.placeholders(shlex.join(args)),
+                     self.placeholders(entry["directory"]), self.placeholders(entry["file"])):
+            h.update(part.encode())
+            h.update(b"\0")
+        h.update(self.placeholders(run.stdout.decode("utf-8", "surrogateescape")).encode(
+            "utf-8", "surrogateescape"))
+        return h.hexdigest()
+
+    def check(self, unit):
+        """(unit, clean, from_cache, output)"""
+        key = self.digest(unit) if self.cache_dir else None
+        marker = os.path.join(self.cache_dir, key) if key else None
+        if marker and os.path.exists(marker):
+            os.utime(marker)
+            return unit, True, True, ""
+        run = subprocess.run(["clang-tidy", "-quiet", "-p", self.build_dir, unit],
+                             capture_output=True, text=True, check=False)
+        output = run.stdout + run.stderr
+        clean = run.returncode == 0 and "warning:" not in output and "error:" not in output
+        if clean and marker:
+            try:
+                with open(marker, "w", encoding="utf-8"):
+                    pass
+            except OSError:
+                pass
+        return unit, clean, False, output
+
+
+def forget_old(cache_dir):
+    now = time.time()
+    for name in os.listdir(cache_dir):
+        path = os.path.join(cache_dir, name)
+        try:
+            if now - os.stat(path).st_mtime > KEEP_SECONDS:
+                os.remove(path)
+        except OSError:
+            pass
+
+
+def main():
+    if len(sys.argv) < 5:
+        print(__doc__.strip().split("\n\n")[2], file=sys.stderr)
+        return 2
+    source_dir, build_dir, cache_dir, jobs = sys.argv[1:5]
+    units = sys.argv[5:]
+    try:
+        os.makedirs(cache_dir, exist_ok=True)
+        forget_old(cache_dir)
+    except OSError:
+        cache_dir = ""  # no cache: check every unit
+    checker = Units(source_dir, build_dir, cache_dir)
+    results = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, int(jobs))) as pool:
+        results = list(pool.map(checker.check, units))
+    failed = [r for r in results if not r[1]]
+    with open(os.path.join(build_dir, "clang-tidy.log"), "w", encoding="utf-8") as log:
+        for unit, clean, cached, output in results:
+            state = "clean (unchanged since last found clean)" if cached else (
+                "clean" if clean else "FINDINGS")
+            log.write(f"== {unit}: {state}\n{output}")
+    for unit, _, _, output in failed:
+        print(f"{unit}:\n{output}" if output.strip() else f"{unit}: clang-tidy failed")
+    if failed:
+        return 1
+    cached = sum(1 for r in results if r[2])
+    print(f"clang-tidy: {len(results)} files clean ({cached} unchanged since last found clean)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -2,7 +2,10 @@
 // the program's window has painted and it waits for input (WaitForInputIdle
 // returns a few milliseconds after the first paint), and its memory then.
 // Runs the programs in turn, RUNS times each after one round that is not
-// counted, and prints each one's medians and their ratios to the first.
+// counted, and prints each one's medians and its ratios to the first. A ratio
+// is the median of the ratios within each round, and the order of the
+// programs is reversed every other round, so that the machine's own drift
+// (another process waking, the disk cache) weighs on both sides alike.
 //   launch RUNS NAME=PROGRAM.exe NAME=PROGRAM.exe ...
 #include <windows.h>
 
@@ -68,7 +71,8 @@ int wmain(int argc, wchar_t* argv[]) {
     }
     std::vector<std::vector<double>> ms(programs.size()), kib(programs.size());
     for (int round = 0; round <= runs; ++round) {
-        for (std::size_t p = 0; p < programs.size(); ++p) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const std::size_t p = round % 2 ? programs.size() - 1 - i : i;
             const Run run = Once(programs[p]);
             if (run.ms < 0) {
                 std::printf("cannot start %ls\n", programs[p].c_str());
@@ -80,13 +84,19 @@ int wmain(int argc, wchar_t* argv[]) {
             }
         }
     }
-    const double floorMs = Median(ms[0]), floorKib = Median(kib[0]);
+    // Each round's figure over the first program's in the same round.
+    const auto ratios = [](const std::vector<double>& values, const std::vector<double>& floor) {
+        std::vector<double> out;
+        for (std::size_t r = 0; r < values.size(); ++r) {
+            out.push_back(values[r] / floor[r]);
+        }
+        return Median(out);
+    };
     std::printf("%-12s %12s %10s %14s %10s\n", "program", "first paint", "ratio", "working set",
                 "ratio");
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        const double m = Median(ms[p]), k = Median(kib[p]);
-        std::printf("%-12ls %9.1f ms %10.3f %10.0f KiB %10.3f\n", names[p].c_str(), m, m / floorMs,
-                    k, k / floorKib);
+        std::printf("%-12ls %9.1f ms %10.3f %10.0f KiB %10.3f\n", names[p].c_str(), Median(ms[p]),
+                    ratios(ms[p], ms[0]), Median(kib[p]), ratios(kib[p], kib[0]));
     }
     return 0;
 }

@@ -21,6 +21,7 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -59,6 +60,22 @@ def preprocess_command(args, source):
     return out + ["-E", "-Wno-unknown-warning-option", "-Wno-unused-command-line-argument", source]
 
 
+def header_filter_arguments(source_dir, tidy_version):
+    """clang-tidy 19 (seen in 19.1.7, Debian 13) reads the configuration's
+    HeaderFilterRegex but reports nothing from headers unless the filter is
+    also given on its command line; so there, and only there, it is."""
+    found = re.search(r"LLVM version (\d+)", tidy_version)
+    if not found or int(found.group(1)) != 19:
+        return []
+    try:
+        with open(os.path.join(source_dir, ".clang-tidy"), encoding="utf-8") as f:
+            config = f.read()
+    except OSError:
+        return []
+    pattern = re.search(r"^HeaderFilterRegex:\s*'(.*)'\s*$", config, re.M)
+    return ["--header-filter=" + pattern.group(1)] if pattern else []
+
+
 class Units:
     def __init__(self, source_dir, build_dir, cache_dir):
         self.source_dir = os.path.realpath(source_dir)
@@ -67,6 +84,7 @@ class Units:
         with open(os.path.join(self.build_dir, "compile_commands.json"), encoding="utf-8") as f:
             self.entries = {os.path.realpath(e["file"]): e for e in json.load(f)}
         common = [tool_version("clang-tidy", "--version"), tool_version("clang++", "--version")]
+        self.tidy_arguments = header_filter_arguments(self.source_dir, common[0])
         for name in (".clang-tidy", ".clang-format"):
             try:
                 with open(os.path.join(self.source_dir, name), encoding="utf-8") as f:
@@ -105,7 +123,7 @@ class Units:
         if marker and os.path.exists(marker):
             os.utime(marker)
             return unit, True, True, ""
-        run = subprocess.run(["clang-tidy", "-quiet", "-p", self.build_dir, unit],
+        run = subprocess.run(["clang-tidy", "-quiet", "-p", self.build_dir, *self.tidy_arguments, unit],
                              capture_output=True, text=True, check=False)
         output = run.stdout + run.stderr
         clean = run.returncode == 0 and "warning:" not in output and "error:" not in output

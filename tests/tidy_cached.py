@@ -4,7 +4,8 @@ input was already found clean.
 
 A unit's input is everything clang-tidy's answer depends on: its preprocessed
 text (every header it includes, as this compiler sees it), its compile
-command, the checks' configuration and the clang-tidy and clang versions.
+command, the checks' configuration, clang-tidy's own arguments and the
+clang-tidy and clang versions.
 The source and build folders are written as placeholders in all of these, so
 that a clean clone elsewhere finds the same input. A unit found clean leaves
 an empty file named by the digest of its input in the cache folder; a unit
@@ -85,6 +86,7 @@ class Units:
             self.entries = {os.path.realpath(e["file"]): e for e in json.load(f)}
         common = [tool_version("clang-tidy", "--version"), tool_version("clang++", "--version")]
         self.tidy_arguments = header_filter_arguments(self.source_dir, common[0])
+        common.append(" ".join(self.tidy_arguments))
         for name in (".clang-tidy", ".clang-format"):
             try:
                 with open(os.path.join(self.source_dir, name), encoding="utf-8") as f:

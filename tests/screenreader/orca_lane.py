@@ -111,8 +111,12 @@ TITLE_AGAIN = [TITLE[0], "My page.", TITLE[2]]
 
 def back_in_title(before):
     """What Orca says after `before` (the key's echo) on coming back to the
-    window from a message: the window, then the Title box."""
-    return AnyOf(before + [CAPTION + again] + TITLE_AGAIN for again in W["window again"])
+    window from a message: the window, then the Title box; or, when Orca
+    handles the focus before the window's activation (as in the first
+    session, and seen with Orca 43 on a loaded 2-core machine), the Title
+    box alone."""
+    return AnyOf([before + [CAPTION + again] + TITLE_AGAIN for again in W["window again"]]
+                 + [before + TITLE_AGAIN])
 
 
 # What Tags and Clear tell the screen reader they did.

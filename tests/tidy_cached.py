@@ -61,17 +61,20 @@ def preprocess_command(args, source):
     return out + ["-E", "-Wno-unknown-warning-option", "-Wno-unused-command-line-argument", source]
 
 
-def header_filter_arguments(source_dir, tidy_version):
+def read_or_none(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def header_filter_arguments(config, tidy_version):
     """clang-tidy 19 (seen in 19.1.7, Debian 13) reads the configuration's
     HeaderFilterRegex but reports nothing from headers unless the filter is
     also given on its command line; so there, and only there, it is."""
     found = re.search(r"LLVM version (\d+)", tidy_version)
-    if not found or int(found.group(1)) != 19:
-        return []
-    try:
-        with open(os.path.join(source_dir, ".clang-tidy"), encoding="utf-8") as f:
-            config = f.read()
-    except OSError:
+    if not found or int(found.group(1)) != 19 or config is None:
         return []
     pattern = re.search(r"^HeaderFilterRegex:\s*'(.*)'\s*$", config, re.M)
     return ["--header-filter=" + pattern.group(1)] if pattern else []
@@ -84,16 +87,13 @@ class Units:
         self.cache_dir = cache_dir
         with open(os.path.join(self.build_dir, "compile_commands.json"), encoding="utf-8") as f:
             self.entries = {os.path.realpath(e["file"]): e for e in json.load(f)}
-        common = [tool_version("clang-tidy", "--version"), tool_version("clang++", "--version")]
-        self.tidy_arguments = header_filter_arguments(self.source_dir, common[0])
-        common.append(" ".join(self.tidy_arguments))
-        for name in (".clang-tidy", ".clang-format"):
-            try:
-                with open(os.path.join(self.source_dir, name), encoding="utf-8") as f:
-                    common.append(name + "\n" + f.read())
-            except OSError:
-                common.append(name + " missing")
-        self.common = "\n".join(common)
+        tidy_version = tool_version("clang-tidy", "--version")
+        tidy_config = read_or_none(os.path.join(self.source_dir, ".clang-tidy"))
+        format_config = read_or_none(os.path.join(self.source_dir, ".clang-format"))
+        self.tidy_arguments = header_filter_arguments(tidy_config, tidy_version)
+        self.common = "\n".join([
+            tidy_version, tool_version("clang++", "--version"), " ".join(self.tidy_arguments),
+            f".clang-tidy\n{tidy_config}", f".clang-format\n{format_config}"])
 
     def placeholders(self, text):
         # The build folder lies inside the source folder: replace it first.
@@ -125,8 +125,8 @@ class Units:
         if marker and os.path.exists(marker):
             os.utime(marker)
             return unit, True, True, ""
-        run = subprocess.run(["clang-tidy", "-quiet", "-p", self.build_dir, *self.tidy_arguments, unit],
-                             capture_output=True, text=True, check=False)
+        command = ["clang-tidy", "-quiet", "-p", self.build_dir, *self.tidy_arguments, unit]
+        run = subprocess.run(command, capture_output=True, text=True, check=False)
         output = run.stdout + run.stderr
         clean = run.returncode == 0 and "warning:" not in output and "error:" not in output
         if clean and marker:
@@ -151,7 +151,7 @@ def forget_old(cache_dir):
 
 def main():
     if len(sys.argv) < 5:
-        print(__doc__.strip().split("\n\n")[2], file=sys.stderr)
+        print("usage: tidy_cached.py SOURCE_DIR BUILD_DIR CACHE_DIR JOBS UNIT...", file=sys.stderr)
         return 2
     source_dir, build_dir, cache_dir, jobs = sys.argv[1:5]
     units = sys.argv[5:]
@@ -161,7 +161,6 @@ def main():
     except OSError:
         cache_dir = ""  # no cache: check every unit
     checker = Units(source_dir, build_dir, cache_dir)
-    results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, int(jobs))) as pool:
         results = list(pool.map(checker.check, units))
     failed = [r for r in results if not r[1]]

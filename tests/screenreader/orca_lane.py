@@ -109,14 +109,13 @@ TAB, BACK, ENTER, ESCAPE = ["tab"], ["left shift"], ["return"], ["escape"]
 TITLE_AGAIN = [TITLE[0], "My page.", TITLE[2]]
 
 
-def back_in_title(before):
+def back_in_window(before, box):
     """What Orca says after `before` (the key's echo) on coming back to the
-    window from a message: the window, then the Title box; or, when Orca
-    handles the focus before the window's activation (as in the first
-    session, and seen with Orca 43 on a loaded 2-core machine), the Title
-    box alone."""
-    return AnyOf([before + [CAPTION + again] + TITLE_AGAIN for again in W["window again"]]
-                 + [before + TITLE_AGAIN])
+    window from a message: the window, then `box`, the box that has the
+    focus; or, when Orca handles the focus before the window's activation
+    (as its timing falls on a busy machine), the box alone."""
+    return AnyOf([before + [CAPTION + again] + box for again in W["window again"]]
+                 + [before + box])
 
 
 # What Tags and Clear tell the screen reader they did.
@@ -164,8 +163,7 @@ def first_session():
         # Back in the window, Orca names it again, unless the focus event
         # reaches it before the window's own (as its timing falls on a busy
         # machine).
-        ("Return", AnyOf([ENTER + [CAPTION + again] + IN_TITLE for again in W["window again"]]
-                         + [ENTER + IN_TITLE])),
+        ("Return", back_in_window(ENTER, IN_TITLE)),
         # Tags, with the output box's text selected, is heard as the key and
         # the notice of what it did, never as the box's selection dropped.
         ("Tab", TAB + DESCRIPTION),
@@ -235,12 +233,12 @@ def steps():
         ("Down", ["About."]),
         ("Down", ["Help."]),
         ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK " + W["button"]]),
-        ("Return", back_in_title(ENTER)),
+        ("Return", back_in_window(ENTER, TITLE_AGAIN)),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK " + W["button"]]),
-        ("Escape", back_in_title(ESCAPE)),
+        ("Escape", back_in_window(ESCAPE, TITLE_AGAIN)),
         ("F10", W["f10"] + ["File."]),
         ("F10", W["f10"] + TITLE_AGAIN),
         # Tags and Clear, by Space and by Enter, each heard as the key and the

@@ -39,10 +39,11 @@ wine=tests/win32/with-wine.sh
     tee "$win/startup.txt"
 "$wine" "$prefix" remove >>"$HEADWRIGHT_LOG" 2>&1
 echo "headwright.exe: $(stat -c %s "$win/app/headwright.exe") bytes"
-# Goal: at most 1.10 times the floor, for time and for memory.
-awk '$1 == "headwright" { if ($4 > 1.10 || $7 > 1.10) bad = 1; seen = 1 }
+# Goals: at most 1.05 times the floor's time to its first paint, and 1.10
+# times its memory.
+awk '$1 == "headwright" { if ($4 > 1.05 || $7 > 1.10) bad = 1; seen = 1 }
      END { exit !(seen && !bad) }' "$win/startup.txt" || {
-    echo "the Windows program misses its start-up goal (1.10 times the floor)"
+    echo "the Windows program misses its start-up goal (1.05 times the floor's time, 1.10 its memory)"
     status=1
 }
 exit "$status"

@@ -127,18 +127,33 @@ void SetFont(std::size_t index, HWND control, BOOL redraw) {
 
 void MakeLabels();
 
+// The edits and buttons each have a procedure of the program's in front of
+// their own, which it keeps in the control's user data. (The common controls'
+// SetWindowSubclass would look its record up in a window property for every
+// message, and under Wine each such lookup is a call to the Wine server; the
+// controls' messages while the window is made and first drawn made the start
+// about 3 % slower.)
+void Subclass(HWND control, WNDPROC procedure) {
+    SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+}
+
+// What the control's own procedure does with a message.
+LRESULT OwnProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_USERDATA)),
+                           control, message, wParam, lParam);
+}
+
 // A single-line box makes the labels should an assistive program ask about it
 // before they are made.
-LRESULT CALLBACK SingleLineBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR) {
+LRESULT CALLBACK SingleLineBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETOBJECT) {
         MakeLabels();
     }
-    return DefSubclassProc(box, message, wParam, lParam);
+    return OwnProc(box, message, wParam, lParam);
 }
 
-LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR) {
+LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETOBJECT:
         MakeLabels();
@@ -173,7 +188,7 @@ LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     default:
         break;
     }
-    return DefSubclassProc(box, message, wParam, lParam);
+    return OwnProc(box, message, wParam, lParam);
 }
 
 // A control got the keyboard focus: remember it, and show the focused button,
@@ -194,11 +209,10 @@ void FocusMoved(std::size_t index) {
 // A button tells the window when it gets the focus. (Its own notice of that,
 // with BS_NOTIFY, would also turn a quick second click into a double click
 // that presses nothing.)
-LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
-                            DWORD_PTR) {
-    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = OwnProc(button, message, wParam, lParam);
     if (message == WM_SETFOCUS) {
-        FocusMoved(index);
+        FocusMoved(static_cast<std::size_t>(GetDlgCtrlID(button) - ControlId(0)));
     }
     return result;
 }
@@ -235,14 +249,16 @@ HWND CreateControl(std::size_t index, bool wraps) {
         // No length limit: a long pasted value must survive whole.
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     }
-    if (control.kind == form::Kind::SingleLineBox) {
-        SetWindowSubclass(hwnd, SingleLineBoxProc, 0, 0);
-    }
-    if (control.kind == form::Kind::MultiLineBox) {
-        SetWindowSubclass(hwnd, OutputBoxProc, 0, 0);
-    }
-    if (control.kind == form::Kind::PushButton) {
-        SetWindowSubclass(hwnd, ButtonProc, index, 0);
+    switch (control.kind) {
+    case form::Kind::SingleLineBox:
+        Subclass(hwnd, SingleLineBoxProc);
+        break;
+    case form::Kind::MultiLineBox:
+        Subclass(hwnd, OutputBoxProc);
+        break;
+    case form::Kind::PushButton:
+        Subclass(hwnd, ButtonProc);
+        break;
     }
     return hwnd;
 }

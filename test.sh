@@ -123,10 +123,15 @@ failed=()
 for preset in "${presets[@]}"; do
     headwright_test_preset "$preset"
 done
-# The whole suite again on Debian 13, for a whole run only.
+# The whole suite again on Debian 13, for a whole run only, unless a person
+# asks to skip it (CI never skips it); a skipped lane is not counted as passed.
 if ((whole)); then
-    presets+=(debian13)
-    "$HEADWRIGHT_ROOT/tests/debian13/run.sh" || failed+=("debian13 (build/logs/debian13*.log)")
+    if [[ ${HEADWRIGHT_SKIP_DEBIAN13:-} == 1 && ${CI:-} != true ]]; then
+        echo "debian13: skipped (HEADWRIGHT_SKIP_DEBIAN13=1)"
+    else
+        presets+=(debian13)
+        "$HEADWRIGHT_ROOT/tests/debian13/run.sh" || failed+=("debian13 (build/logs/debian13*.log)")
+    fi
 fi
 if ((${#failed[@]})); then
     echo "failed: ${#failed[@]} of ${#presets[@]} parts of the run:" >&2

@@ -25,15 +25,11 @@ cache=${HEADWRIGHT_DEBIAN13_CACHE:-/var/cache/headwright/debian13}
 sources=/etc/apt/sources.list.d/debian.sources
 std_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 # As the last lane of ./test.sh (no command given): only where the machine
-# is not Debian 13 itself, and not when a person asks to skip it (CI never
-# skips it).
+# is not Debian 13 itself (./test.sh itself leaves the lane out when a person
+# asks to skip it).
 if (($# == 0)); then
     if [[ $(. /etc/os-release && echo "${VERSION_ID:-}") == 13 ]]; then
         echo "debian13: this machine runs Debian 13, so the suite above was the Debian 13 lane"
-        exit 0
-    fi
-    if [[ ${HEADWRIGHT_SKIP_DEBIAN13:-} == 1 && ${CI:-} != true ]]; then
-        echo "debian13: skipped (HEADWRIGHT_SKIP_DEBIAN13=1)"
         exit 0
     fi
 fi

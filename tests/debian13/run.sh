@@ -35,7 +35,7 @@ if (($# == 0)); then
 fi
 # Root through sudo, as the set-up's installs do, when there is sudo.
 if ((EUID != 0)) && command -v sudo >/dev/null; then
-    exec sudo --preserve-env=CI,HEADWRIGHT_SKIP_DEBIAN13,HEADWRIGHT_DEBIAN13_CACHE "$0" "$@"
+    exec sudo --preserve-env=CI,HEADWRIGHT_DEBIAN13_CACHE "$0" "$@"
 fi
 ((EUID == 0)) || {
     echo "debian13: needs root (debootstrap, chroot and mounts): run ./test.sh as root," \

@@ -15,8 +15,8 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
     fonts-dejavu-core)
 # What the test suite needs on top: GoogleTest, an X server, a headless Wayland
 # compositor with XWayland, the tools that check the version record, the
-# desktop files and the Debian package, diffoscope to show where two builds
-# differ, and clang with its sanitizers, libFuzzer, clang-format and
+# desktop files and the Debian package (lintian among them), diffoscope to
+# show where two builds differ, and clang with its sanitizers, libFuzzer, clang-format and
 # clang-tidy (and llvm, for llvm-symbolizer, which names the functions in the
 # sanitizers' reports); xclip and xdotool own the clipboard and drive the
 # window from outside; Xlib and XTest for the monkey; ccache keeps what the
@@ -24,7 +24,7 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # exists only under a name with LLVM's version in it: the % in
 # libclang-rt-%-dev becomes the version of the release's own clang.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     clang libclang-rt-%-dev llvm clang-format clang-tidy diffoscope-minimal
     xclip xdotool libx11-dev libxtst-dev ccache)
 # The screen-reader lane: Orca, speaking through speech-dispatcher and

@@ -16,10 +16,13 @@ source "$(dirname "$0")/checks.sh"
 cmake --install "$build" --prefix "$dir/prefix" >/dev/null
 files=(
     bin/headwright
-    share/applications/$id.desktop
-    share/metainfo/$id.metainfo.xml
+    "share/applications/$id.desktop"
+    "share/metainfo/$id.metainfo.xml"
 )
-for size in 32 48 64 128 256; do files+=(share/icons/hicolor/${size}x$size/apps/$id.png); done
+for size in 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/$id.png"); done
+# What Debian asks of every package: the licence, the changelog, the manual page.
+docs=(share/doc/headwright/copyright share/doc/headwright/changelog.gz share/man/man1/headwright.1.gz)
+files+=("${docs[@]}")
 for f in "${files[@]}"; do check "installs $f" test -s "$dir/prefix/$f"; done
 check "the program is executable" test -x "$dir/prefix/bin/headwright"
 for size in 32 48 64 128 256; do
@@ -88,21 +91,63 @@ export -f wmclass
 class=$(QT_QPA_PLATFORM=xcb "$(dirname "$0")/with-xvfb.sh" bash -c 'wmclass "$1"' - "$dir/prefix/bin/$program")
 check "StartupWMClass is the window's class ($class)" \
     bash -c "[[ '$class' == *', \"$(entry StartupWMClass)\"' ]]"
+check "the catalogue entry says the licence is MIT" test "$(meta project_license)" = MIT
 check "the catalogue entry carries the release" \
     grep -q '<release version="1.00.0002"' "$dir/prefix/share/metainfo/$id.metainfo.xml"
 check "the catalogue entry carries the screenshot" \
     grep -q '<screenshot type="default">' "$dir/prefix/share/metainfo/$id.metainfo.xml"
 
+# The licence as Debian reads it (the machine-readable format, the MIT
+# License under Debian's name for it), the changelog and the manual page,
+# both compressed without a file name or time in them (gzip -n), so that
+# they are the same bytes on every build.
+installed=$dir/prefix/share
+check "the copyright file is in the machine-readable format" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$installed/doc/headwright/copyright"
+check "the copyright file gives every file to Quorvel, under the MIT (Expat) License" \
+    bash -c "grep -A2 -x 'Files: \*' '$installed/doc/headwright/copyright' | paste -sd '|' - |
+        grep -qx 'Files: \*|Copyright: 2026 Quorvel|License: Expat'"
+check "the copyright file holds the licence's text" \
+    grep -qx ' The above copyright notice and this permission notice shall be included in all' \
+    "$installed/doc/headwright/copyright"
+gzip_flags_and_time() { od -An -tu1 -j3 -N5 "$1" | tr -s ' ' | sed 's/^ //'; }
+for f in doc/headwright/changelog.gz man/man1/headwright.1.gz; do
+    check "$f has no file name and no time in it" test "$(gzip_flags_and_time "$installed/$f")" = "0 0 0 0 0"
+done
+# Which Debian release the package is for: +debN after the version, N
+# this machine's release (none on a system that is not a numbered Debian).
+release=$(. /etc/os-release && [[ ${ID:-} == debian && ${VERSION_ID:-} =~ ^[0-9]+$ ]] &&
+    echo "$VERSION_ID")
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+version=1.00.0002${release:+"+deb$release"}
+check "the changelog's entry is this package's version, for ${codename:-unstable}" \
+    bash -c "zcat '$installed/doc/headwright/changelog.gz' | head -n 1 |
+        grep -qxF 'headwright ($version) ${release:+$codename}${release:-unstable}; urgency=medium'"
+check "the manual page names the program and what it does" \
+    bash -c "man -l '$installed/man/man1/headwright.1.gz' 2>/dev/null |
+        grep -q 'headwright - write the head section of an HTML page'"
+
 # The Debian package.
 (cd "$build" && cpack -G DEB -B "$dir/deb" >"$dir/cpack.log" 2>&1) || cat "$dir/cpack.log"
-deb=$dir/deb/headwright_1.00.0002_$(dpkg --print-architecture).deb
+deb=$dir/deb/headwright_${version}_$(dpkg --print-architecture).deb
 check "cpack makes $(basename "$deb")" test -s "$deb"
 field() { dpkg-deb -f "$deb" "$1"; }
 check "Package" test "$(field Package)" = headwright
-check "Version" test "$(field Version)" = 1.00.0002
+check "Version" test "$(field Version)" = "$version"
+# apt's order: the release's build after the plain version and the earlier
+# release's, before the next version.
+check "the version sorts after 1.00.0002 and before 1.00.0003" \
+    bash -c "dpkg --compare-versions '$version' ge 1.00.0002 && dpkg --compare-versions '$version' lt 1.00.0003~"
+check "a build for Debian 12 sorts before one for Debian 13" \
+    dpkg --compare-versions 1.00.0002+deb12 lt 1.00.0002+deb13
 check "Maintainer names Quorvel" bash -c "[[ '$(field Maintainer)' == Quorvel* ]]"
+# The synopsis without an article, the long description in lines that fit a
+# terminal (as apt show prints them, one space in).
 check "Description" test "$(dpkg-deb -f "$deb" Description | head -n 1)" = \
-    "A simple meta tag generator program"
+    "simple meta tag generator program"
+check "the long description has several lines, none longer than 80" \
+    bash -c "dpkg-deb -f '$deb' Description | tail -n +2 | awk 'length > 80 { bad = 1 } END { exit bad || NR < 3 }'"
 depends=$(field Depends)
 # Debian 13 renamed some libraries for 64-bit time (libqt6core6t64, which
 # provides libqt6core6), so a name may carry a t64 after it.
@@ -116,8 +161,10 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$dir/contents"
 for f in "${files[@]}"; do check "packs usr/$f" grep -qx "usr/$f" "$dir/contents"; done
 check "packs the installed desktop entry" bash -c \
     "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/share/applications/$id.desktop | cmp - '$desktop'"
-check "packs nothing but the program and its desktop files" bash -c \
+check "packs nothing but the program, its desktop files, licence, changelog and manual" bash -c \
     "! grep -v -e '/\$' -e '^usr/bin/headwright\$' -e '^usr/share/applications/' \
-        -e '^usr/share/metainfo/' -e '^usr/share/icons/hicolor/' '$dir/contents'"
+        -e '^usr/share/metainfo/' -e '^usr/share/icons/hicolor/' \
+        -e '^usr/share/doc/headwright/copyright\$' -e '^usr/share/doc/headwright/changelog.gz\$' \
+        -e '^usr/share/man/man1/headwright.1.gz\$' '$dir/contents'"
 
 report

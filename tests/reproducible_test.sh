@@ -1,9 +1,12 @@
 #!/bin/bash
 # The same commit gives the same bytes: builds the committed tree twice, in
 # two folders at different paths, one after the other (so at different
-# times), the second under another umask, time zone and locale, and compares
-# what a release ships: the Linux program, its .deb, headwright.exe and the
-# MSI. On a difference, diffoscope (when installed) says where.
+# times), the first under umask 022 and the second under 077 (and another
+# time zone and locale), and compares what a release ships: the Linux
+# program, its .deb, headwright.exe and the MSI. On a difference, diffoscope
+# (when installed) says where. Each .deb's members and files must have the
+# modes a package installs with (directories 0755, files 0644 or 0755, all
+# root's), whatever the umask they were built under.
 #   reproducible_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
@@ -41,9 +44,16 @@ build() { # build TREE: the four files, in TREE/build and TREE/build-windows
 first=$dir/a/headwright
 second=$dir/elsewhere/deeper/other-name
 copy "$first" && copy "$second" || exit 1
-check "the first copy builds" build "$first"
-check "the second copy builds, later, under another umask, time zone and locale" \
-    env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 bash -c "umask 002 && $(declare -f build) && jobs=$jobs build '$second'"
+# umask UMASK COMMAND...: runs COMMAND under that umask, which it checks first.
+under_umask() {
+    local mask=$1
+    shift
+    (umask "$mask" && test "$(umask)" = "0$mask" && "$@")
+}
+check "the first copy builds under umask 022" under_umask 022 build "$first"
+check "the second copy builds, later, under umask 077, another time zone and locale" \
+    env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 bash -c \
+    "$(declare -f under_umask build) && jobs=$jobs under_umask 077 build '$second'"
 
 same() { # same WHAT PATH
     local a=$first/$2 b=$second/$2
@@ -58,6 +68,24 @@ check "the Linux program is the same" same program build/app/headwright
 check "the .deb is the same (${deb:-none made})" same deb "build/${deb:-none.deb}"
 check "headwright.exe is the same" same exe build-windows/app/headwright.exe
 check "the MSI is the same (${msi:-none made})" same msi "build-windows/packaging/windows/${msi:-none.msi}"
+# modes DEB: what in DEB has another mode or owner than a package's files
+# should: its ar members, the control archive's files, the data archive's
+# directories and files. Prints nothing when all are right.
+modes() {
+    ar tv "$1" | awk '$1 != "rw-r--r--" || $2 != "0/0" { print "ar member: " $0 }'
+    dpkg-deb --ctrl-tarfile "$1" | tar -tvf - |
+        awk '!(($1 == "-rw-r--r--" || $1 == "drwxr-xr-x") && $2 == "root/root") { print "control: " $0 }'
+    dpkg-deb --fsys-tarfile "$1" | tar -tvf - | awk '$2 != "root/root" ||
+        !($1 == "drwxr-xr-x" || $1 == "-rw-r--r--" || $1 == "-rwxr-xr-x") { print "data: " $0 }'
+}
+no_odd_modes() { # no_odd_modes DEB
+    local odd
+    odd=$(modes "$1")
+    [[ -z $odd ]] || { echo "$odd" | head -n 20; return 1; }
+    dpkg-deb -c "$1" | grep -q '^drwxr-xr-x root/root .* \./usr/share/applications/$'
+}
+check "the umask 022 .deb has only 0755 directories and 0644 or 0755 files" no_odd_modes "$first/build/$deb"
+check "the umask 077 .deb has only 0755 directories and 0644 or 0755 files" no_odd_modes "$second/build/$deb"
 for f in build/app/headwright "build/$deb" build-windows/app/headwright.exe \
     "build-windows/packaging/windows/$msi"; do
     [[ -f $first/$f ]] && sha256sum "$first/$f" | sed "s|$first/||"

@@ -33,6 +33,7 @@ expect "file version" 'VALUE "FileVersion", "1.00.0002"'
 expect "product version" 'VALUE "ProductVersion", "1.00.0002"'
 expect "file description" 'VALUE "FileDescription", "A simple meta tag generator program"'
 expect "company" 'VALUE "CompanyName", "Quorvel"'
+expect "copyright and licence" 'VALUE "LegalCopyright", "Copyright (c) 2026 Quorvel. MIT License."'
 expect "product name" 'VALUE "ProductName", "Quorvel Headwright"'
 expect "translation: US English, Unicode" 'VALUE "Translation", 0x409, 1200'
 # One icon in the group: 32 x 32, 16 colours, 4 bits a pixel.

@@ -119,11 +119,12 @@ done
 # this machine's release (none on a system that is not a numbered Debian).
 release=$(. /etc/os-release && [[ ${ID:-} == debian && ${VERSION_ID:-} =~ ^[0-9]+$ ]] &&
     echo "$VERSION_ID")
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+distribution=unstable
+[[ -n $release ]] && distribution=$(. /etc/os-release && echo "$VERSION_CODENAME")
 version=1.00.0002${release:+"+deb$release"}
-check "the changelog's entry is this package's version, for ${codename:-unstable}" \
+check "the changelog's entry is this package's version, for $distribution" \
     bash -c "zcat '$installed/doc/headwright/changelog.gz' | head -n 1 |
-        grep -qxF 'headwright ($version) ${release:+$codename}${release:-unstable}; urgency=medium'"
+        grep -qxF 'headwright ($version) $distribution; urgency=medium'"
 check "the manual page names the program and what it does" \
     bash -c "man -l '$installed/man/man1/headwright.1.gz' 2>/dev/null |
         grep -q 'headwright - write the head section of an HTML page'"

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Makes the installer from headwright.wxs with wixl, then sets in its tables
 # what wixl leaves out or writes otherwise, and makes the same inputs give the
-# same bytes. Run in the folder that holds the .wxs, headwright.exe and
-# headwright.ico.
+# same bytes. Run in the folder that holds the .wxs, headwright.exe,
+# headwright.ico and LICENSE.txt.
 #   make-msi.sh OUTPUT.msi VERSION PRODUCT_CODE FILE_VERSION EPOCH
 # VERSION is the installer's (1.0.2), FILE_VERSION the program's version
 # record (1.0.0.2), EPOCH the time in seconds that the package carries.
@@ -23,7 +23,7 @@ export TZ=UTC
 # wixl and msibuild write the time they run at; the cabinet holds the
 # files' times, which faketime leaves as they are (NO_FAKE_STAT).
 at=(env NO_FAKE_STAT=1 faketime -f "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')")
-touch -d "@$epoch" headwright.exe headwright.ico
+touch -d "@$epoch" headwright.exe headwright.ico LICENSE.txt
 
 "${at[@]}" wixl -a x64 -D "Version=$version" -D "ProductCode=$product_code" \
     -D Program=headwright.exe -o "$out" headwright.wxs

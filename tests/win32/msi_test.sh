@@ -1,11 +1,12 @@
 #!/bin/bash
 # The Windows installer: first its tables as an administrator reads them with
-# msiinfo (the released package's identity, a plain shortcut to the program,
-# the program's version, the install folder for Add/Remove Programs, the rule
-# that removes the maker's folder); then under Wine: installs it quietly,
-# checks the program, its Start menu shortcut and its Add/Remove Programs
-# entry, starts the installed program, installs a later version over it (one
-# entry remains), then removes it and checks that nothing is left behind.
+# msiinfo (the released package's identity and licence, a plain shortcut to
+# the program, the program's version, the install folder for Add/Remove
+# Programs, the rule that removes the maker's folder); then under Wine:
+# installs it quietly, checks the program, its licence, its Start menu
+# shortcut and its Add/Remove Programs entry, starts the installed program,
+# installs a later version over it (one entry remains), then removes it and
+# checks that nothing is left behind.
 #   msi_test.sh MSI WXS_DIR DRIVE_TEST MENU_READER     (run through with-wine.sh ... shell)
 set -uo pipefail
 msi=$1 wxs_dir=$2 drive_test=$3 menu_reader=$4
@@ -48,6 +49,8 @@ check "the product code is the released 1.0.2's" \
 check "the product is Quorvel Headwright 1.0.2" test "$(property ProductName) $(property ProductVersion)" \
     = "Quorvel Headwright 1.0.2"
 check "the maker is Quorvel" test "$(property Manufacturer)" = Quorvel
+check "the licence is a file of the package, LICENSE.txt" \
+    test "$(column File LICENSE.txt 3)" = LICENSE.txt
 check "the Start menu shortcut is a plain one to the installed program" \
     test "$(column Shortcut StartMenuShortcut 5)" = "[#headwright.exe]"
 check "the File table gives the program's version 1.0.0.2" \
@@ -77,6 +80,8 @@ check "the install is for every user of the machine (ALLUSERS is 1)" test "$(pro
 check "nothing lets the user turn it into an install for one user" \
     test -z "$(property MSIINSTALLPERUSER)$(row Property ALLUSERS | grep -v $'\t1$')"
 summary() { msiinfo suminfo "$1" | tr -d '\r' | sed -n "s/^$2: //p"; }
+check "the summary's comments give the copyright and the licence" \
+    test "$(summary "$msi" Comments)" = "Copyright (c) 2026 Quorvel. MIT License."
 # The summary's word count: bit 3 set would say the package needs no elevation,
 # as an install for one user does.
 word_count=$(summary "$msi" Source | cut -d' ' -f1)
@@ -110,6 +115,8 @@ check "and, for Windows before 10 1607, per-monitor in dpiAware" \
 
 check "msiexec /i installs quietly" wine msiexec /i "$(win "$msi")" /qn
 check "the program is in Program Files\\Quorvel\\Headwright" test -s "$program"
+check "its licence is beside it, with CR LF line breaks" bash -c \
+    "grep -q \$'^Copyright (c) 2026 Quorvel\r\$' '${program%/*}/LICENSE.txt'"
 check "the Start menu has a shortcut" test "$(shortcut_count)" = 1
 shortcut_target() { # the paths that the shortcuts hold, in UTF-16 or 8-bit text
     local s
@@ -132,6 +139,7 @@ check "the program is still there" test -s "$program"
 
 check "msiexec /x removes it quietly" wine msiexec /x "$(win "$dir/later.msi")" /qn
 check "the program is gone" test ! -e "$program"
+check "its licence is gone" test ! -e "${program%/*}/LICENSE.txt"
 check "no empty folder is left" test ! -e "$drive_c/Program Files/Quorvel"
 check "the shortcut is gone" test "$(shortcut_count)" = 0
 check "the entry is gone" test -z "$(entries)"

@@ -139,7 +139,8 @@ check "Version" test "$(field Version)" = "$version"
 # apt's order: the release's build after the plain version and the earlier
 # release's, before the next version.
 check "the version sorts after 1.00.0002 and before 1.00.0003" \
-    bash -c "dpkg --compare-versions '$version' ge 1.00.0002 && dpkg --compare-versions '$version' lt 1.00.0003~"
+    bash -c "dpkg --compare-versions '$(field Version)' ge 1.00.0002 &&
+        dpkg --compare-versions '$(field Version)' lt 1.00.0003~"
 check "a build for Debian 12 sorts before one for Debian 13" \
     dpkg --compare-versions 1.00.0002+deb12 lt 1.00.0002+deb13
 check "Maintainer names Quorvel" bash -c "[[ '$(field Maintainer)' == Quorvel* ]]"

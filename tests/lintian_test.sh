@@ -1,20 +1,23 @@
 #!/bin/bash
 # The Debian package as a distribution checks it: makes it with
-# `cpack -G DEB` and runs lintian on it, with the pedantic and informational
+# `cpack -G DEB` (or takes the .deb it is given) and runs lintian on it, with the pedantic and informational
 # tags shown too. No error and no warning may remain, nor a hardening flag
 # missing; the rest is printed.
-#   lintian_test.sh BUILD_DIR
+#   lintian_test.sh BUILD_DIR | PACKAGE.deb
 set -uo pipefail
 
-build=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 source "$(dirname "$0")/checks.sh"
 
-(cd "$build" && cpack -G DEB -B "$dir/deb" >"$dir/cpack.log" 2>&1) || cat "$dir/cpack.log"
-debs=("$dir"/deb/headwright_*.deb)
-deb=${debs[0]}
-check "cpack makes the package" test -s "$deb"
+if [[ $1 == *.deb ]]; then
+    deb=$1
+else
+    (cd "$1" && cpack -G DEB -B "$dir/deb" >"$dir/cpack.log" 2>&1) || cat "$dir/cpack.log"
+    debs=("$dir"/deb/headwright_*.deb)
+    deb=${debs[0]}
+fi
+check "there is the package" test -s "$deb"
 # lintian says, as root, that it would rather not run as root: not a finding.
 lintian --pedantic --display-info "$deb" >"$dir/lintian.out" 2>"$dir/lintian.err"
 trouble=$(grep -v '^running with root privileges is not recommended!$' "$dir/lintian.err")

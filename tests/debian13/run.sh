@@ -203,13 +203,17 @@ if ((status != 0)); then
     exit 1
 fi
 
-# The release package is the one built on Debian 12: apt installs it on a
-# fresh Debian 13 (libqt6core6t64 there provides libqt6core6), and the
-# window opens. Skipped when a command other than the suite was given.
+# The release package is the one built on Debian 12: Debian 13's lintian
+# finds nothing to say against it, apt installs it on a fresh Debian 13
+# (libqt6core6t64 there provides libqt6core6), and the window opens. Skipped
+# when a command other than the suite was given.
 if [[ $* == ./test.sh ]]; then
-    echo "debian13: installing this machine's .deb with apt on a fresh Debian 13"
+    echo "debian13: checking this machine's .deb with lintian and installing it on a fresh Debian 13"
     headwright_build release
     headwright_step "making the Debian package" bash -c "cd '$HEADWRIGHT_BUILD' && cpack -G DEB"
+    cp "$HEADWRIGHT_BUILD"/headwright_*.deb "$root/root/headwright/"
+    headwright_step "Debian 13's lintian on the Debian 12 package" in_root "$root" \
+        bash -c 'tests/lintian_test.sh headwright_*.deb'
     fresh=$(mktemp -d /var/tmp/headwright-debian13-fresh.XXXXXX)
     headwright_step "unpacking a fresh Debian 13" tar -C "$fresh" -xf "$cache/base.tar"
     mount_root "$fresh"

@@ -8,7 +8,9 @@ source "$(dirname "$0")/setup.sh"
 headwright_log_start package
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_PACKAGE_PACKAGES[@]}"
 headwright_build release
-headwright_step "making the Debian package" bash -c "cd '$HEADWRIGHT_BUILD' && cpack -G DEB"
+# (Only this version's package: one of an earlier version or name goes first.)
+headwright_step "making the Debian package" bash -c \
+    "cd '$HEADWRIGHT_BUILD' && rm -f headwright_*.deb && cpack -G DEB"
 headwright_build windows msi
 
 dist=$HEADWRIGHT_ROOT/dist

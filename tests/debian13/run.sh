@@ -210,7 +210,9 @@ fi
 if [[ $* == ./test.sh ]]; then
     echo "debian13: checking this machine's .deb with lintian and installing it on a fresh Debian 13"
     headwright_build release
-    headwright_step "making the Debian package" bash -c "cd '$HEADWRIGHT_BUILD' && cpack -G DEB"
+    # (Only this version's package: one of an earlier version or name goes first.)
+    headwright_step "making the Debian package" bash -c \
+        "cd '$HEADWRIGHT_BUILD' && rm -f headwright_*.deb && cpack -G DEB"
     cp "$HEADWRIGHT_BUILD"/headwright_*.deb "$root/root/headwright/"
     headwright_step "Debian 13's lintian on the Debian 12 package" in_root "$root" \
         bash -c 'tests/lintian_test.sh headwright_*.deb'

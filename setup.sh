@@ -155,8 +155,9 @@ headwright_build_dir() {
     esac
 }
 
-# Shows the build tool's "[done/all]" progress on one line of a terminal,
-# and the number of steps at the end.
+# Shows the build tool's "[done/all]" progress on one line of a terminal, and
+# writes the number of steps it saw (empty for none) into FILE.
+#   headwright_progress PRESET FILE
 headwright_progress() {
     local line last="" tty=0
     [[ -t 1 ]] && tty=1
@@ -168,14 +169,11 @@ headwright_progress() {
         fi
     done
     ((tty)) && [[ -n $last ]] && printf '\r\033[K'
-    if [[ -n $last ]]; then
-        echo "$1: built, $last steps"
-    else
-        echo "$1: up to date"
-    fi
+    printf '%s' "$last" >"$2"
 }
 
-# Configures a build preset's folder once, then builds whatever changed.
+# Configures a build preset's folder once, then builds whatever changed. Says
+# "built" only once the build succeeded; a failed one is named as failed.
 #   headwright_build PRESET [TARGET]
 headwright_build() {
     local preset=$1 target=${2:-} dir
@@ -187,9 +185,18 @@ headwright_build() {
     local args=(--build --preset "$preset")
     [[ -n $target ]] && args+=(--target "$target")
     printf '\n== building %s\n' "$preset" >>"$HEADWRIGHT_LOG"
-    local status=0
-    (cd "$HEADWRIGHT_ROOT" && cmake "${args[@]}" 2>&1) | headwright_progress "$preset" || status=$?
+    local status=0 steps_file steps
+    steps_file=$(mktemp)
+    (cd "$HEADWRIGHT_ROOT" && cmake "${args[@]}" 2>&1) |
+        headwright_progress "$preset" "$steps_file" || status=$?
+    steps=$(<"$steps_file")
+    rm -f "$steps_file"
     ((status == 0)) || headwright_fail "building $preset"
+    if [[ -n $steps ]]; then
+        echo "$preset: built, $steps steps"
+    else
+        echo "$preset: up to date"
+    fi
 }
 
 # Runs a test preset's whole suite through CTest. Shows CTest's own closing

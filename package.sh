@@ -9,7 +9,10 @@ headwright_log_start package
 headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_PACKAGE_PACKAGES[@]}"
 headwright_build release
 headwright_step "making the Debian package" bash -c "cd '$HEADWRIGHT_BUILD' && cpack -G DEB"
-headwright_build windows msi
+# The maker's web address is a setting of the release build (build/, e.g.
+# cmake --preset release -DMakerWebAddress=...): the Windows program and its
+# installer get the same one.
+headwright_build windows msi "-DMakerWebAddress=$(headwright_setting "$HEADWRIGHT_BUILD" MakerWebAddress)"
 
 dist=$HEADWRIGHT_ROOT/dist
 windows=$(headwright_build_dir windows)

@@ -172,15 +172,29 @@ headwright_progress() {
     printf '%s' "$last" >"$2"
 }
 
-# Configures a build preset's folder once, then builds whatever changed. Says
-# "built" only once the build succeeded; a failed one is named as failed.
-#   headwright_build PRESET [TARGET]
+# The value of the setting NAME in a build folder's cache (empty if unset).
+#   headwright_setting DIR NAME
+headwright_setting() {
+    [[ -f $1/CMakeCache.txt ]] && sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt" | head -n 1
+}
+
+# Configures a build preset's folder once (again when a SETTING given differs
+# from what its cache holds), then builds whatever changed. Says "built" only
+# once the build succeeded; a failed one is named as failed.
+#   headwright_build PRESET [TARGET [-DNAME=VALUE...]]
 headwright_build() {
-    local preset=$1 target=${2:-} dir
+    local preset=$1 target=${2:-} dir setting name configure=0
+    shift $(($# < 2 ? $# : 2))
     dir=$(headwright_build_dir "$preset")
-    if [[ ! -f $dir/CMakeCache.txt ]]; then
+    [[ -f $dir/CMakeCache.txt ]] || configure=1
+    for setting in "$@"; do
+        name=${setting#-D}
+        name=${name%%=*}
+        [[ $(headwright_setting "$dir" "$name") == "${setting#*=}" ]] || configure=1
+    done
+    if ((configure)); then
         echo "$preset: configuring"
-        headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT"
+        headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT" "$@"
     fi
     local args=(--build --preset "$preset")
     [[ -n $target ]] && args+=(--target "$target")

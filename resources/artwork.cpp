@@ -28,8 +28,8 @@ QIcon Icon() {
     QIcon icon;
     for (std::size_t i = 0; i < IconSizes.size(); ++i) {
         const int size = IconSizes.at(i);
-        icon.addPixmap(QPixmap::fromImage(QImage(IconPixels.at(i), size, size,
-                                                 size * BytesPerPixel, QImage::Format_ARGB32)));
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(IconPixels.at(i), size, size, size * BytesPerPixel, QImage::Format_ARGB32)));
     }
     return icon;
 }

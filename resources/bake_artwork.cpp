@@ -37,14 +37,14 @@ int main(int argc, char* argv[]) {
         QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
     using namespace headwright::artwork;
     if (background.size() != QSize(BackgroundWidth, BackgroundHeight)) {
-        std::fprintf(stderr, "bake_artwork: cannot read the background, or it has the wrong size\n");
+        std::fprintf(stderr,
+                     "bake_artwork: cannot read the background, or it has the wrong size\n");
         return 1;
     }
     std::vector<QImage> icons;
     for (const int size : IconSizes) {
-        const QString path = QStringLiteral("%1/headwright-%2.png")
-                                 .arg(QString::fromLocal8Bit(argv[3]))
-                                 .arg(size);
+        const QString path =
+            QStringLiteral("%1/headwright-%2.png").arg(QString::fromLocal8Bit(argv[3])).arg(size);
         icons.push_back(QImage(path).convertToFormat(QImage::Format_ARGB32));
         if (icons.back().size() != QSize(size, size)) {
             std::fprintf(stderr, "bake_artwork: cannot read %s, or it has the wrong size\n",

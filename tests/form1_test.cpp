@@ -862,14 +862,18 @@ private slots:
         const QImage ico =
             QImage(SourceResource("headwright.ico")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(ico.size(), QSize(32, 32));
-        QVERIFY(Icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32) == ico);
+        QVERIFY(
+            Icon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32) ==
+            ico);
         // Every other size is the icon theme's image of that size.
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             const QString name = QStringLiteral("icons/headwright-%1.png").arg(size);
             const QImage png =
                 QImage(SourceResource(qPrintable(name))).convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(png.size(), QSize(size, size));
-            QVERIFY2(Icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32) ==
+            QVERIFY2(Icon().pixmap(QSize(size, size), 1.0)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32) ==
                          png.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                              .convertToFormat(QImage::Format_ARGB32),
                      qPrintable(name));

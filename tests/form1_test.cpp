@@ -274,29 +274,12 @@ private slots:
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(window->minimumSize() != window->maximumSize());
-        // The icon at every size of the icon theme, so that no panel, task
-        // switcher or HiDPI screen scales one up.
-        QList<QSize> sizes;
-        QStringList named;
-        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            sizes.append(QSize(size, size));
-            named.append(QStringLiteral("Icon (%1 x %1):").arg(size));
-        }
-        QCOMPARE(window->windowIcon().availableSizes(), sizes);
-
         if (!OnX11()) {
             return;
         }
         // What the window system itself shows.
         QCOMPARE(XProperty(*window, "_NET_WM_NAME"),
                  QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(Caption));
-        QStringList carried;
-        static const QRegularExpression image(QStringLiteral("Icon \\(\\d+ x \\d+\\):"));
-        for (auto found = image.globalMatch(XProperty(*window, "_NET_WM_ICON", 1 << 22));
-             found.hasNext();) {
-            carried.append(found.next().captured());
-        }
-        QCOMPARE(carried, named);
         const QString motif = XProperty(*window, "_MOTIF_WM_HINTS");
         const QStringList fields = motif.section(QLatin1Char('='), 1).split(QLatin1Char(','));
         QVERIFY2(fields.size() >= 3, qPrintable(motif));
@@ -308,6 +291,28 @@ private slots:
         constexpr uint Resize = 0x02, Maximize = 0x10, MaximizeButton = 0x40;
         QVERIFY2(!(functions & Maximize) && !(decorations & MaximizeButton), qPrintable(motif));
         QVERIFY2(functions & Resize, qPrintable(motif));
+    }
+
+    // The icon at every size of the icon theme, so that no panel, task
+    // switcher or HiDPI screen scales one up: on X11 in what the window
+    // system holds (_NET_WM_ICON), and in the window's own icon.
+    void windowCarriesTheIconAtEverySize() {
+        QList<QSize> sizes;
+        QStringList named;
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            sizes.append(QSize(size, size));
+            named.append(QStringLiteral("Icon (%1 x %1):").arg(size));
+        }
+        if (OnX11()) {
+            QStringList carried;
+            static const QRegularExpression image(QStringLiteral("Icon \\(\\d+ x \\d+\\):"));
+            for (auto found = image.globalMatch(XProperty(*window, "_NET_WM_ICON", 1 << 22));
+                 found.hasNext();) {
+                carried.append(found.next().captured());
+            }
+            QCOMPARE(carried, named);
+        }
+        QCOMPARE(window->windowIcon().availableSizes(), sizes);
     }
 
     // Each caption shows as written with its access key marked, and is heard

@@ -11,7 +11,10 @@ headwright_build release
 # (Only this version's package: one of an earlier version or name goes first.)
 headwright_step "making the Debian package" bash -c \
     "cd '$HEADWRIGHT_BUILD' && rm -f headwright_*.deb && cpack -G DEB"
-headwright_build windows msi
+# The maker's web address is a setting of the release build (build/, e.g.
+# cmake --preset release -DMakerWebAddress=...): the Windows program and its
+# installer get the same one.
+headwright_build windows msi "-DMakerWebAddress=$(headwright_setting "$HEADWRIGHT_BUILD" MakerWebAddress)"
 
 dist=$HEADWRIGHT_ROOT/dist
 windows=$(headwright_build_dir windows)

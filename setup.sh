@@ -155,8 +155,9 @@ headwright_build_dir() {
     esac
 }
 
-# Shows the build tool's "[done/all]" progress on one line of a terminal,
-# and the number of steps at the end.
+# Shows the build tool's "[done/all]" progress on one line of a terminal, and
+# writes the number of steps it saw (empty for none) into FILE.
+#   headwright_progress PRESET FILE
 headwright_progress() {
     local line last="" tty=0
     [[ -t 1 ]] && tty=1
@@ -168,28 +169,48 @@ headwright_progress() {
         fi
     done
     ((tty)) && [[ -n $last ]] && printf '\r\033[K'
-    if [[ -n $last ]]; then
-        echo "$1: built, $last steps"
-    else
-        echo "$1: up to date"
-    fi
+    printf '%s' "$last" >"$2"
 }
 
-# Configures a build preset's folder once, then builds whatever changed.
-#   headwright_build PRESET [TARGET]
+# The value of the setting NAME in a build folder's cache (empty if unset).
+#   headwright_setting DIR NAME
+headwright_setting() {
+    [[ -f $1/CMakeCache.txt ]] && sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt" | head -n 1
+}
+
+# Configures a build preset's folder once (again when a SETTING given differs
+# from what its cache holds), then builds whatever changed. Says "built" only
+# once the build succeeded; a failed one is named as failed.
+#   headwright_build PRESET [TARGET [-DNAME=VALUE...]]
 headwright_build() {
-    local preset=$1 target=${2:-} dir
+    local preset=$1 target=${2:-} dir setting name configure=0
+    shift $(($# < 2 ? $# : 2))
     dir=$(headwright_build_dir "$preset")
-    if [[ ! -f $dir/CMakeCache.txt ]]; then
+    [[ -f $dir/CMakeCache.txt ]] || configure=1
+    for setting in "$@"; do
+        name=${setting#-D}
+        name=${name%%=*}
+        [[ $(headwright_setting "$dir" "$name") == "${setting#*=}" ]] || configure=1
+    done
+    if ((configure)); then
         echo "$preset: configuring"
-        headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT"
+        headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT" "$@"
     fi
     local args=(--build --preset "$preset")
     [[ -n $target ]] && args+=(--target "$target")
     printf '\n== building %s\n' "$preset" >>"$HEADWRIGHT_LOG"
-    local status=0
-    (cd "$HEADWRIGHT_ROOT" && cmake "${args[@]}" 2>&1) | headwright_progress "$preset" || status=$?
+    local status=0 steps_file steps
+    steps_file=$(mktemp)
+    (cd "$HEADWRIGHT_ROOT" && cmake "${args[@]}" 2>&1) |
+        headwright_progress "$preset" "$steps_file" || status=$?
+    steps=$(<"$steps_file")
+    rm -f "$steps_file"
     ((status == 0)) || headwright_fail "building $preset"
+    if [[ -n $steps ]]; then
+        echo "$preset: built, $steps steps"
+    else
+        echo "$preset: up to date"
+    fi
 }
 
 # Runs a test preset's whole suite through CTest. Shows CTest's own closing

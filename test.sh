@@ -69,8 +69,10 @@ headwright_test_has_lane() {
         (headwright_step "configuring $preset" cmake --preset "$preset" -S "$HEADWRIGHT_ROOT") ||
             return 0 # let the build say what is wrong
     fi
+    # grep reads the whole list: with -q it would stop at the first match,
+    # and CTest, cut off, would fail the pipeline.
     (cd "$HEADWRIGHT_ROOT" && ctest --preset "$preset" -N -R "$lane" 2>/dev/null) |
-        grep -q '^ *Test *#'
+        grep '^ *Test *#' >/dev/null
 }
 
 # Builds and tests one preset; on a failure, adds it to `failed` with the

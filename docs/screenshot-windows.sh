@@ -28,6 +28,9 @@ shoot() { # shoot DPI NAME [KEYS...]: the desktop after pressing KEYS
         sleep 5
         for key in "$@"; do xdotool key "$key"; sleep 1; done
         import -window root -crop "$size+0+0" "$out/$name.png"
+        # The crop keeps the size of the root window as a canvas chunk, which some
+        # viewers show as a large empty page: the picture alone, without it.
+        convert "$out/$name.png" +repage -strip "$out/$name.png"
         wineserver -k' - "$out" "$name" "$win/app/headwright.exe" \
         "$((dpi * 420 / 96))x$((dpi * 330 / 96))" "$@" >>"$HEADWRIGHT_LOG" 2>&1
     echo "screenshot: $out/$name.png"

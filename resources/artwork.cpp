@@ -25,9 +25,13 @@ QImage Background(qreal devicePixelRatio) {
 }
 
 QIcon Icon() {
-    const QImage image(IconPixels, IconSize, IconSize, IconSize * BytesPerPixel,
-                       QImage::Format_ARGB32);
-    return QIcon(QPixmap::fromImage(image));
+    QIcon icon;
+    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
+        const int size = IconSizes.at(i);
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(IconPixels.at(i), size, size, size * BytesPerPixel, QImage::Format_ARGB32)));
+    }
+    return icon;
 }
 
 } // namespace headwright::artwork

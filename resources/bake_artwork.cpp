@@ -1,7 +1,8 @@
 // Build step: decodes the background picture and the icon once, when the
 // program is built, into C++ arrays of ready-to-draw pixels, so that the
 // program decodes no image and loads no image plugin when it starts.
-//   bake_artwork OUTPUT.cpp BACKGROUND.jpg ICON.ico
+//   bake_artwork OUTPUT.cpp BACKGROUND.jpg ICON_DIR
+// ICON_DIR holds the icon theme's images, headwright-N.png for each size.
 #include "artwork.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QTextStream>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,18 +30,27 @@ void Write(QTextStream& out, const char* name, const QImage& image) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bake_artwork OUTPUT.cpp BACKGROUND.jpg ICON.ico\n");
+        std::fprintf(stderr, "usage: bake_artwork OUTPUT.cpp BACKGROUND.jpg ICON_DIR\n");
         return 2;
     }
     const QImage background =
         QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
-    const QImage icon =
-        QImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_ARGB32);
     using namespace headwright::artwork;
-    if (background.size() != QSize(BackgroundWidth, BackgroundHeight) ||
-        icon.size() != QSize(IconSize, IconSize)) {
-        std::fprintf(stderr, "bake_artwork: cannot read the artwork, or it has the wrong size\n");
+    if (background.size() != QSize(BackgroundWidth, BackgroundHeight)) {
+        std::fprintf(stderr,
+                     "bake_artwork: cannot read the background, or it has the wrong size\n");
         return 1;
+    }
+    std::vector<QImage> icons;
+    for (const int size : IconSizes) {
+        const QString path =
+            QStringLiteral("%1/headwright-%2.png").arg(QString::fromLocal8Bit(argv[3])).arg(size);
+        icons.push_back(QImage(path).convertToFormat(QImage::Format_ARGB32));
+        if (icons.back().size() != QSize(size, size)) {
+            std::fprintf(stderr, "bake_artwork: cannot read %s, or it has the wrong size\n",
+                         qPrintable(path));
+            return 1;
+        }
     }
 
     QFile file(QString::fromLocal8Bit(argv[1]));
@@ -53,7 +64,14 @@ int main(int argc, char* argv[]) {
            "namespace headwright::artwork {\n\n";
     Write(out, "BackgroundPixels", background);
     out << '\n';
-    Write(out, "IconPixels", icon);
+    QString list;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const QString name = QStringLiteral("IconPixels%1").arg(IconSizes.at(i));
+        Write(out, qPrintable(name), icons.at(i));
+        out << '\n';
+        list += (i == 0 ? QString() : QStringLiteral(", ")) + name;
+    }
+    out << "const std::array<const unsigned char*, IconSizes.size()> IconPixels{" << list << "};\n";
     out << "\n} // namespace headwright::artwork\n";
     out.flush();
     return file.error() == QFile::NoError ? 0 : 1;

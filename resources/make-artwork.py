@@ -7,7 +7,10 @@ Writes, next to this script:
   headwright.ico       the window and program icon: first 32 x 32 in 16 colours,
                        then 16, 20, 24, 40, 48, 64 and 256 pixels in full colour
                        for the sizes Windows asks for at higher DPI
-  icons/headwright-N.png   the icon for the desktop's icon theme (N = 32, 48, 64, 128, 256)
+  icons/headwright-N.png   the icon for the desktop's icon theme and the Linux
+                       window (N = 16, 22, 24, 32, 48, 64, 128, 256; 32 is the
+                       16-colour image)
+  icons/headwright.svg the same icon, scalable, for the icon theme
 
 Only the background's top-left 312 x 213 shows in the window, under the
 controls, so the branding sits in the gaps between them: the strip above the
@@ -53,6 +56,9 @@ FAINT = (32, 46, 76)
 # small and large icons Windows asks for at 100 %, 125 %, 150 % and 200 %,
 # and the 256 pixels of Explorer's largest view.
 ICO_SIZES = (16, 20, 24, 40, 48, 64, 256)
+# The icon theme's sizes, from the panels' and menus' small ones to the
+# software centre's largest; the Linux window carries them all too.
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def font(name, size):
@@ -104,31 +110,71 @@ def background(scale):
     return img.resize((540 * scale, 324 * scale), Image.LANCZOS)
 
 
+def icon_shapes(n):
+    """The icon's shapes on an n x n canvas: the tile (box, radius, border),
+    the two brackets' and the H's strokes (lists of points), and the strokes'
+    width. The pixel images and the scalable one are drawn from the same."""
+    pad = n // 16
+    tile = ([pad, pad, n - pad - 1, n - pad - 1], n // 6, max(8, n // 32))
+    stroke = max(8, n // 11)
+    mid = n // 2
+    arm = n // 7
+    # < on the left and > on the right
+    left, right = n * 5 // 32, n - n * 5 // 32
+    brackets = [[(left + arm, mid - arm), (left, mid), (left + arm, mid + arm)],
+                [(right - arm, mid - arm), (right, mid), (right - arm, mid + arm)]]
+    # H in the middle
+    hx0, hx1 = n * 12 // 32, n * 20 // 32
+    hy0, hy1 = n * 9 // 32, n * 23 // 32
+    letter = [[(hx0, hy0), (hx0, hy1)], [(hx1, hy0), (hx1, hy1)], [(hx0, mid), (hx1, mid)]]
+    return tile, brackets, letter, stroke
+
+
 def icon_rgba(size):
     """The icon at `size` pixels: a navy tile with amber tag brackets round an H."""
     ss = 8
     n = size * ss
     img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
     draw = ImageDraw.Draw(img)
-    pad = n // 16
-    draw.rounded_rectangle([pad, pad, n - pad - 1, n - pad - 1], radius=n // 6,
-                           fill=NAVY_TOP + (255,), outline=MUTED + (255,), width=max(ss, n // 32))
-    stroke = max(ss, n // 11)
-    mid = n // 2
-    arm = n // 7
-    # < on the left and > on the right
-    left, right = n * 5 // 32, n - n * 5 // 32
-    draw.line([(left + arm, mid - arm), (left, mid), (left + arm, mid + arm)],
-              fill=AMBER + (255,), width=stroke, joint="curve")
-    draw.line([(right - arm, mid - arm), (right, mid), (right - arm, mid + arm)],
-              fill=AMBER + (255,), width=stroke, joint="curve")
-    # H in the middle
-    hx0, hx1 = n * 12 // 32, n * 20 // 32
-    hy0, hy1 = n * 9 // 32, n * 23 // 32
-    draw.line([(hx0, hy0), (hx0, hy1)], fill=PALE + (255,), width=stroke)
-    draw.line([(hx1, hy0), (hx1, hy1)], fill=PALE + (255,), width=stroke)
-    draw.line([(hx0, mid), (hx1, mid)], fill=PALE + (255,), width=stroke)
+    (box, radius, border), brackets, letter, stroke = icon_shapes(n)
+    draw.rounded_rectangle(box, radius=radius, fill=NAVY_TOP + (255,), outline=MUTED + (255,),
+                           width=border)
+    for line in brackets:
+        draw.line(line, fill=AMBER + (255,), width=stroke, joint="curve")
+    for line in letter:
+        draw.line(line, fill=PALE + (255,), width=stroke)
     return img.resize((size, size), Image.LANCZOS)
+
+
+def icon_svg():
+    """The same icon as a scalable picture, on a 256 x 256 canvas."""
+    n = 256 * 8
+    (box, radius, border), brackets, letter, stroke = icon_shapes(n)
+
+    def colour(rgb):
+        return "#%02x%02x%02x" % rgb
+
+    def points(line):
+        return " ".join(f"{x / 8:g},{y / 8:g}" for x, y in line)
+
+    x0, y0, x1, y1 = (v / 8 for v in box)
+    half = border / 16  # the outline lies inside the tile, as in the images
+    lines = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+        'viewBox="0 0 256 256">',
+        f'  <rect x="{x0 + half:g}" y="{y0 + half:g}" width="{x1 - x0 - 2 * half:g}" '
+        f'height="{y1 - y0 - 2 * half:g}" rx="{radius / 8 - half:g}" '
+        f'fill="{colour(NAVY_TOP)}" stroke="{colour(MUTED)}" stroke-width="{border / 8:g}"/>',
+    ]
+    for line in brackets:
+        lines.append(f'  <polyline points="{points(line)}" fill="none" '
+                     f'stroke="{colour(AMBER)}" stroke-width="{stroke / 8:g}" '
+                     'stroke-linejoin="round"/>')
+    for line in letter:
+        lines.append(f'  <polyline points="{points(line)}" fill="none" '
+                     f'stroke="{colour(PALE)}" stroke-width="{stroke / 8:g}"/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
 
 
 def ico16_image(rgba):
@@ -215,8 +261,11 @@ def main():
     images += [(size, 32, 0, full_colour_image(icon_rgba(size))) for size in ICO_SIZES]
     write_ico(images, os.path.join(HERE, "headwright.ico"))
     small.save(os.path.join(icons, "headwright-32.png"), optimize=True)
-    for size in (48, 64, 128, 256):
-        icon_rgba(size).save(os.path.join(icons, f"headwright-{size}.png"), optimize=True)
+    for size in THEME_SIZES:
+        if size != 32:
+            icon_rgba(size).save(os.path.join(icons, f"headwright-{size}.png"), optimize=True)
+    with open(os.path.join(icons, "headwright.svg"), "w", encoding="utf-8") as f:
+        f.write(icon_svg())
 
 
 if __name__ == "__main__":

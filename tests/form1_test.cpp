@@ -65,10 +65,14 @@ bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-QString XProperty(const QWidget& w, const char* property) {
+// xprop's own limit on what it reads of a property stands, unless `bytes`.
+QString XProperty(const QWidget& w, const char* property, int bytes = 0) {
+    QStringList arguments{QStringLiteral("-id"), QString::number(w.winId())};
+    if (bytes > 0) {
+        arguments << QStringLiteral("-len") << QString::number(bytes);
+    }
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(w.winId()), QLatin1String(property)});
+    xprop.start(QStringLiteral("xprop"), arguments << QLatin1String(property));
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
@@ -270,9 +274,6 @@ private slots:
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(window->minimumSize() != window->maximumSize());
-        QVERIFY(!window->windowIcon().isNull());
-        QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
-
         if (!OnX11()) {
             return;
         }
@@ -290,6 +291,28 @@ private slots:
         constexpr uint Resize = 0x02, Maximize = 0x10, MaximizeButton = 0x40;
         QVERIFY2(!(functions & Maximize) && !(decorations & MaximizeButton), qPrintable(motif));
         QVERIFY2(functions & Resize, qPrintable(motif));
+    }
+
+    // The icon at every size of the icon theme, so that no panel, task
+    // switcher or HiDPI screen scales one up: on X11 in what the window
+    // system holds (_NET_WM_ICON), and in the window's own icon.
+    void windowCarriesTheIconAtEverySize() {
+        QList<QSize> sizes;
+        QStringList named;
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            sizes.append(QSize(size, size));
+            named.append(QStringLiteral("Icon (%1 x %1):").arg(size));
+        }
+        if (OnX11()) {
+            QStringList carried;
+            static const QRegularExpression image(QStringLiteral("Icon \\(\\d+ x \\d+\\):"));
+            for (auto found = image.globalMatch(XProperty(*window, "_NET_WM_ICON", 1 << 22));
+                 found.hasNext();) {
+                carried.append(found.next().captured());
+            }
+            QCOMPARE(carried, named);
+        }
+        QCOMPARE(window->windowIcon().availableSizes(), sizes);
     }
 
     // Each caption shows as written with its access key marked, and is heard
@@ -844,7 +867,22 @@ private slots:
         const QImage ico =
             QImage(SourceResource("headwright.ico")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(ico.size(), QSize(32, 32));
-        QVERIFY(Icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32) == ico);
+        QVERIFY(
+            Icon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32) ==
+            ico);
+        // Every other size is the icon theme's image of that size.
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString name = QStringLiteral("icons/headwright-%1.png").arg(size);
+            const QImage png =
+                QImage(SourceResource(qPrintable(name))).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(png.size(), QSize(size, size));
+            QVERIFY2(Icon().pixmap(QSize(size, size), 1.0)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32) ==
+                         png.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             .convertToFormat(QImage::Format_ARGB32),
+                     qPrintable(name));
+        }
         // A 16-colour icon: no more than 16 colours among its opaque pixels.
         QSet<QRgb> colours;
         for (int y = 0; y < 32; ++y) {

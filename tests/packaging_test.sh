@@ -19,13 +19,15 @@ files=(
     "share/applications/$id.desktop"
     "share/metainfo/$id.metainfo.xml"
 )
-for size in 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/$id.png"); done
+sizes=(16 22 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do files+=("share/icons/hicolor/${size}x$size/apps/$id.png"); done
+files+=("share/icons/hicolor/scalable/apps/$id.svg")
 # What Debian asks of every package: the licence, the changelog, the manual page.
 docs=(share/doc/headwright/copyright share/doc/headwright/changelog.gz share/man/man1/headwright.1.gz)
 files+=("${docs[@]}")
 for f in "${files[@]}"; do check "installs $f" test -s "$dir/prefix/$f"; done
 check "the program is executable" test -x "$dir/prefix/bin/headwright"
-for size in 32 48 64 128 256; do
+for size in "${sizes[@]}"; do
     check "the $size x $size icon is $size x $size" bash -c \
         "file '$dir/prefix/share/icons/hicolor/${size}x$size/apps/$id.png' | grep -q '$size x $size'"
 done
@@ -61,10 +63,14 @@ program=${program%% *}
 check "Exec names the installed program ($program)" test -x "$dir/prefix/bin/$program"
 icon=$(entry Icon)
 check "Icon is an icon theme name ($icon)" bash -c "[[ -n '$icon' && '$icon' != */* ]]"
-for size in 32 48 64 128 256; do
+for size in "${sizes[@]}"; do
     check "Icon names an installed $size x $size hicolor icon" \
         test -s "$dir/prefix/share/icons/hicolor/${size}x$size/apps/$icon.png"
 done
+check "Icon names an installed scalable hicolor icon, an SVG picture" python3 -c '
+import sys, xml.etree.ElementTree as ET
+sys.exit(ET.parse(sys.argv[1]).getroot().tag != "{http://www.w3.org/2000/svg}svg")' \
+    "$dir/prefix/share/icons/hicolor/scalable/apps/$icon.svg"
 meta() { sed -n "s|.*<$1>\(.*\)</${1%% *}>.*|\1|p" "$metainfo" | head -n 1; }
 check "the catalogue entry's id is the desktop entry's name" test "$(meta id)" = "$id"
 check "the catalogue entry launches the installed desktop entry" \

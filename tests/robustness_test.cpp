@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -454,6 +455,64 @@ private slots:
         QVERIFY(box->text() == QString(after).insert(5 + replacement.size(), QLatin1Char('!')));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(box->text() == after);
+    }
+
+    // A short text that is slow to draw holds the cursor steady where the
+    // toolkit lays it out slowly (before Qt 6.8): one letter built from
+    // 131,072 characters, a base and combining marks, kept the idle program
+    // at 99.8 % of a core on Qt 6.4 through the blink's repaints. Ordinary
+    // texts of that length, accented letters among them, blink, and so does
+    // every text on the toolkits that draw it quickly.
+    void aTextSlowToDrawHoldsTheCursorSteady_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("steady");
+        constexpr qsizetype Length = 131072;
+        const bool slowLayout = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+        QTest::newRow("one letter and 131,071 combining marks")
+            << QLatin1Char('e') + QString(Length - 1, QChar(0x0301)) << slowLayout;
+        QTest::newRow("65,536 accented letters")
+            << QString(QLatin1Char('e')).append(QChar(0x0301)).repeated(Length / 2) << false;
+        QTest::newRow("words") << Words(Length) << false;
+    }
+    void aTextSlowToDrawHoldsTheCursorSteady() {
+        QFETCH(QString, text);
+        QFETCH(bool, steady);
+        QVERIFY(QApplication::cursorFlashTime() > 0);
+        QApplication::clipboard()->setText(text);
+        QLineEdit* box = Box("Text1");
+        PasteOver(box);
+        QVERIFY(box->text() == text);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), headwright::testing::Patience);
+
+        // Idle for a few seconds, the focus in the box.
+        QTest::qWait(500);
+        const double cpu = CpuSeconds();
+        QElapsedTimer idle;
+        idle.start();
+        QTest::qWait(3000);
+        std::printf("%s: %.1f %% of a core while idle\n", QTest::currentDataTag(),
+                    (CpuSeconds() - cpu) / (double(idle.elapsed()) / 1000.0) * 100.0);
+
+        // What the box shows: changing as the cursor blinks, or not at all
+        // over several blinks (a steady box never changes, however slow the
+        // machine).
+        const int flash = QApplication::cursorFlashTime();
+        QImage last = box->grab().toImage();
+        int changes = 0;
+        QDeadlineTimer deadline(steady ? 4 * flash : headwright::testing::Patience);
+        while ((steady || changes < 2) && !deadline.hasExpired()) {
+            QTest::qWait(50);
+            const QImage now = box->grab().toImage();
+            if (now != last) {
+                ++changes;
+                last = now;
+            }
+        }
+        if (steady) {
+            QVERIFY2(changes == 0, qPrintable(QStringLiteral("%1 changes").arg(changes)));
+        } else {
+            QVERIFY2(changes >= 2, qPrintable(QStringLiteral("%1 changes").arg(changes)));
+        }
     }
 
     // A box holding 16 Mi characters settles: the idle window uses almost

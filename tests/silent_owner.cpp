@@ -1,11 +1,13 @@
 // A clipboard owner that never answers, for the tests: it takes the X
 // selection named on its command line (CLIPBOARD or PRIMARY) and then ignores
 // every request for it, or with "targets" answers only the request for its
-// formats (TARGETS, claiming UTF8_STRING) and never sends the text. Prints
-// "owned" once it owns the selection, then "asked" and the target for each
-// request, and runs until it is ended.
+// formats (TARGETS, claiming UTF8_STRING) and never sends the text, or with
+// "all" answers TARGETS with every text format a desktop program offers
+// (UTF8_STRING, text/plain;charset=utf-8, text/plain, STRING, TEXT) and again
+// never sends the text. Prints "owned" once it owns the selection, then
+// "asked" and the target for each request, and runs until it is ended.
 //
-//   silent_owner CLIPBOARD|PRIMARY [targets]
+//   silent_owner CLIPBOARD|PRIMARY [targets|all]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdio>
@@ -13,10 +15,11 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: silent_owner CLIPBOARD|PRIMARY [targets]\n");
+        std::fprintf(stderr, "usage: silent_owner CLIPBOARD|PRIMARY [targets|all]\n");
         return 2;
     }
-    const bool answersTargets = argc > 2 && std::strcmp(argv[2], "targets") == 0;
+    const bool offersAll = argc > 2 && std::strcmp(argv[2], "all") == 0;
+    const bool answersTargets = offersAll || (argc > 2 && std::strcmp(argv[2], "targets") == 0);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "silent_owner: no X display\n");
@@ -25,6 +28,12 @@ int main(int argc, char** argv) {
     const Atom selection = XInternAtom(display, argv[1], False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom every[] = {targets,
+                          utf8,
+                          XInternAtom(display, "text/plain;charset=utf-8", False),
+                          XInternAtom(display, "text/plain", False),
+                          XA_STRING,
+                          XInternAtom(display, "TEXT", False)};
     const Window window =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, selection, window, CurrentTime);
@@ -48,9 +57,8 @@ int main(int argc, char** argv) {
             continue; // never answered
         }
         const XSelectionRequestEvent& request = event.xselectionrequest;
-        const Atom offered[] = {targets, utf8};
         XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(offered), 2);
+                        reinterpret_cast<const unsigned char*>(every), offersAll ? 6 : 2);
         XEvent reply{};
         reply.xselection.type = SelectionNotify;
         reply.xselection.requestor = request.requestor;

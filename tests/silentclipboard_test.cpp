@@ -1,12 +1,15 @@
 // A paste from a clipboard owner that never answers, or answers only which
-// formats it has, pastes nothing and leaves the box as it was, and the owner
-// is asked once for its formats and at most once for its text: each question
-// left unanswered costs the toolkit's fixed wait of 5 s. A right click's menu
-// asks once, for the formats. The owner is a small
-// X client of the test's own, which tells what it was asked. The single-line
-// boxes asked six times (30 s) for one Ctrl+V, the output box twice, and a
-// single-line box's menu up to three times (15 s); the
-// bound on the time here only catches a hang.
+// formats it has (a single one, or every text format a desktop program
+// offers), pastes nothing and leaves the box as it was, and the owner is
+// asked once for its formats and at most once for its text: each question
+// left unanswered costs the toolkit's fixed wait of 5 s, so a paste costs one
+// wait at most, whichever way the owner is silent. A right click's menu asks
+// once, for the formats. The owner is a small X client of the test's own,
+// which tells what it was asked. The single-line boxes asked six times (30 s)
+// for one Ctrl+V, the output box twice, and a single-line box's menu up to
+// three times (15 s); an owner offering every text format was asked for its
+// text twice (10 s) on every paste. Two waits take 10 s at the least, so the
+// bound on the time here is as loose as one wait allows.
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -39,32 +42,36 @@ private slots:
 
     void aSilentOwnerPastesNothing_data() {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("targets"); // the owner answers which formats it has
+        // What the owner answers: nothing, or its formats (one or every text
+        // format), never the text.
+        QTest::addColumn<QString>("owner");
         // Ctrl+V, a middle click with the selection, or a right click, whose
         // menu asks whether there is anything to paste.
         QTest::addColumn<QString>("how");
         for (const char* box : {"Text2", "Text5"}) {
-            for (const bool targets : {false, true}) {
+            for (const char* owner : {"silent", "targets", "all"}) {
                 for (const char* how : {"Ctrl+V", "middle click", "right click"}) {
-                    QTest::addRow("%s, %s, %s", box, targets ? "formats only" : "silent", how)
-                        << QString::fromLatin1(box) << targets << QString::fromLatin1(how);
+                    QTest::addRow("%s, %s, %s", box, owner, how)
+                        << QString::fromLatin1(box) << QString::fromLatin1(owner)
+                        << QString::fromLatin1(how);
                 }
             }
         }
     }
     void aSilentOwnerPastesNothing() {
         QFETCH(QString, box);
-        QFETCH(bool, targets);
+        QFETCH(QString, owner);
         QFETCH(QString, how);
         const bool middle = how == QLatin1String("middle click");
-        QProcess owner;
+        const bool answers = owner != QLatin1String("silent");
+        QProcess source;
         QStringList arguments{middle ? QStringLiteral("PRIMARY") : QStringLiteral("CLIPBOARD")};
-        if (targets) {
-            arguments << QStringLiteral("targets");
+        if (answers) {
+            arguments << owner;
         }
-        owner.start(QStringLiteral(HEADWRIGHT_SILENT_OWNER), arguments);
-        QVERIFY(owner.waitForReadyRead(headwright::testing::Patience));
-        QCOMPARE(owner.readLine().trimmed(), QByteArray("owned"));
+        source.start(QStringLiteral(HEADWRIGHT_SILENT_OWNER), arguments);
+        QVERIFY(source.waitForReadyRead(headwright::testing::Patience));
+        QCOMPARE(source.readLine().trimmed(), QByteArray("owned"));
 
         QWidget* target = Control(box.toLatin1().constData());
         QWidget* area = target;
@@ -91,20 +98,21 @@ private slots:
         QCoreApplication::processEvents();
         const double seconds = double(taken.elapsed()) / 1000.0;
         // What the owner was asked, once it has told all of it.
-        QByteArray asked = owner.readAll();
-        while (owner.waitForReadyRead(1000)) {
-            asked += owner.readAll();
+        QByteArray asked = source.readAll();
+        while (source.waitForReadyRead(1000)) {
+            asked += source.readAll();
         }
-        owner.kill();
-        owner.waitForFinished();
+        source.kill();
+        source.waitForFinished();
         const auto questions = asked.count("asked ");
         std::printf("%s: %.1f s, %lld questions: %s\n", QTest::currentDataTag(), seconds,
                     static_cast<long long>(questions), asked.simplified().constData());
         QCOMPARE(TextOf(target), before);
         QCOMPARE(asked.count("asked TARGETS"), 1);
-        QVERIFY2(questions <= (targets && how != QLatin1String("right click") ? 2 : 1),
-                 asked.constData());
-        QVERIFY2(seconds < 60.0, qPrintable(QStringLiteral("took %1 s").arg(seconds)));
+        // Asked for its formats, and, when it gave them, once for the text
+        // of a paste.
+        QCOMPARE(questions, answers && how != QLatin1String("right click") ? 2 : 1);
+        QVERIFY2(seconds < 10.0, qPrintable(QStringLiteral("took %1 s, two waits").arg(seconds)));
     }
 };
 

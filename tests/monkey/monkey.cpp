@@ -1,6 +1,6 @@
 // A seeded monkey for the Linux program. It starts the real program on the X
-// display in DISPLAY (a private one, where no window manager runs: start it
-// under with-xvfb.sh) and drives it only from outside, through XTest, with
+// display in DISPLAY (a private one: start it under with-xvfb.sh, with or
+// without a window manager) and drives it only from outside, through XTest, with
 // random keys, clicks on the window and its menus and messages, drags,
 // resizes, and pastes of random texts from nothing to a few MiB, served by
 // selection owners of its own (small processes that it starts and ends; one
@@ -11,12 +11,15 @@
 // a ping within a bound (a tighter one after a plain click on Tags or Clear,
 // which never has much to do), and when the program's resident memory grows out of
 // proportion to what its boxes can hold. Clicks land only inside the
-// program's own windows. Every run prints its seed; a failure prints the step
-// and the command that replays the run exactly up to it.
+// program's own windows, found among the root window's children or inside a
+// window manager's frames; with --window-manager, a window of the program's
+// that is not inside a frame fails the run. Every run prints its seed; a
+// failure prints the step and the command that replays the run exactly up to
+// it.
 //
 //   monkey [--seed S] [--seconds T] [--steps N] [--answer-seconds A] [--button-seconds B]
-//          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--verbose]
-//          PROGRAM [ARG...]
+//          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--window-manager]
+//          [--verbose] PROGRAM [ARG...]
 //
 // A run is as long as --steps, or as --seconds without it. With both, the
 // steps bound the run, so that it takes the same steps on every machine, and
@@ -69,6 +72,7 @@ struct Options {
     long memorySlackMiB = 200;
     bool verbose = false;
     bool keepOwners = false; // no paste from an owner that has ended
+    bool framed = false;     // the program's windows must be inside a window manager's frames
     std::vector<std::string> program;
 };
 
@@ -274,7 +278,29 @@ struct Shown {
     bool message; // a message box over the window
 };
 
-// The program's windows on screen, in stacking order.
+// The program's own top-level window at `window` or inside it (a window
+// manager's frame), found by its process id, or 0.
+Window ClientIn(Window window, int depth = 0) {
+    if (Property32(window, netWmPid) == program.pid) {
+        return window;
+    }
+    Window parent = 0, rootReturn = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    // A frame holds the client a few levels down at most.
+    if (depth < 4 && XQueryTree(display, window, &rootReturn, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            found = ClientIn(children[i], depth + 1);
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+// The program's windows on screen, in stacking order, each with its place on
+// the screen: its top-level windows, whether children of the root window or
+// inside a window manager's frames, and the menus (override-redirect windows,
+// never framed) of no other program.
 std::vector<Shown> Windows() {
     std::vector<Shown> shown;
     Window parent = 0, rootReturn = 0, *children = nullptr;
@@ -288,11 +314,29 @@ std::vector<Shown> Windows() {
             continue;
         }
         const bool popup = a.override_redirect != 0;
-        if (!popup && Property32(children[i], netWmPid) != program.pid) {
-            continue;
+        Window window = children[i];
+        if (popup) {
+            const auto pid = Property32(window, netWmPid);
+            if (pid && *pid != program.pid) {
+                continue;
+            }
+        } else {
+            window = ClientIn(children[i]);
+            if (window == 0 ||
+                (window != children[i] &&
+                 (XGetWindowAttributes(display, window, &a) == 0 || a.map_state != IsViewable))) {
+                continue;
+            }
+            if (options.framed && window == children[i]) {
+                Fail("a window of the program's is not inside a window manager's frame");
+            }
         }
-        shown.push_back({children[i], a.x, a.y, a.width, a.height, popup,
-                         !popup && children[i] != program.main});
+        int x = a.x, y = a.y;
+        Window child = 0;
+        if (window != children[i]) {
+            XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+        }
+        shown.push_back({window, x, y, a.width, a.height, popup, !popup && window != program.main});
     }
     XFree(children);
     return shown;
@@ -537,9 +581,10 @@ std::string Fail(const std::string& why) {
     }
     std::printf(
         "monkey: replay with: HEADWRIGHT_MONKEY_SEED=%llu HEADWRIGHT_MONKEY_STEPS=%llu "
-        "with-xvfb.sh monkey ... (or --seed %llu --steps %llu)\n",
+        "with-xvfb.sh%s monkey ... (or --seed %llu --steps %llu)\n",
         static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(stepNumber),
-        static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(stepNumber));
+        options.framed ? " --window-manager" : "", static_cast<unsigned long long>(options.seed),
+        static_cast<unsigned long long>(stepNumber));
     std::fflush(stdout);
     Cleanup();
     std::exit(1);
@@ -963,6 +1008,8 @@ int main(int argc, char** argv) {
             options.memorySlackMiB = static_cast<long>(Number(value)), ++i;
         } else if (arg == "--keep-owners") {
             options.keepOwners = true;
+        } else if (arg == "--window-manager") {
+            options.framed = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else {

@@ -273,6 +273,45 @@ void LongInputSurvivesWhole(Program& p) {
           "the output box wraps again after Clear");
 }
 
+// Text set into the output box from outside, as an automation client sets a
+// value, goes by the same wrap budget as the program's own texts: a 64 Ki
+// single line by WM_SETTEXT or EM_REPLACESEL is shown unwrapped, whole, and
+// the window answers soon after (wrapping it took about 19 s); a short text
+// set again wraps. The style is the verdict; the bound only catches a hang.
+void TextSetFromOutsideKeepsTheWrapBudget(Program& p) {
+    std::u16string line;
+    while (line.size() < (std::size_t{1} << 16)) {
+        line += u"headblock";
+    }
+    line.resize(std::size_t{1} << 16);
+    const auto wraps = [&] {
+        return !(GetWindowLongW(p.Control("Text5"), GWL_STYLE) & ES_AUTOHSCROLL);
+    };
+    constexpr UINT Bound = 30000;
+    for (const UINT message : {UINT{WM_SETTEXT}, UINT{EM_REPLACESEL}}) {
+        const std::string how = message == WM_SETTEXT ? "WM_SETTEXT" : "EM_REPLACESEL";
+        Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear before " + how);
+        Check(wraps(), "the output box wraps before " + how);
+        HWND output = p.Control("Text5");
+        SendMessageW(output, EM_SETSEL, 0, -1);
+        const DWORD start = GetTickCount();
+        DWORD_PTR result = 0;
+        const LRESULT sent = SendMessageTimeoutW(output, message, message == WM_SETTEXT ? 0 : TRUE,
+                                                 reinterpret_cast<LPARAM>(line.c_str()),
+                                                 SMTO_NORMAL, Bound, &result);
+        const LRESULT answered =
+            SendMessageTimeoutW(p.form, WM_NULL, 0, 0, SMTO_NORMAL, Bound, &result);
+        std::printf("a 64 Ki line by %s: the window answered after %lu ms\n", how.c_str(),
+                    GetTickCount() - start);
+        Check(sent != 0 && answered != 0, "the window answers after a 64 Ki line by " + how);
+        Check(TextOf(p.Control("Text5")) == line, "a 64 Ki line by " + how + " is shown whole");
+        Check(!wraps(), "a 64 Ki line by " + how + " is shown unwrapped");
+    }
+    SendMessageW(p.Control("Text5"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"short"));
+    Check(TextOf(p.Control("Text5")) == u"short", "a short text by WM_SETTEXT is shown");
+    Check(wraps(), "a short text by WM_SETTEXT wraps again");
+}
+
 // Where the user left the keyboard focus, it is again after About or Help
 // closes (by OK, Enter or Escape), after minimize and restore, and after
 // another window had the foreground.

@@ -169,6 +169,7 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("long")) {
                 LongInputSurvivesWhole(p);
+                TextSetFromOutsideKeepsTheWrapBudget(p);
             }
             if (wanted("accesskeys")) {
                 AltAndAnAccessKeyOpenTheirMenu(p);

@@ -4,8 +4,11 @@
 // The fault: QXcbClipboard waits up to 5 s for each answer from another
 // program, settable by nothing, and the toolkit asks again where it has just
 // asked: QMimeData::hasText asks twice (for text and for links), and
-// QClipboard::text three times where the source never answers; a Ctrl+V in a
-// single-line box asked six times (30 s), and the line edit's standard
+// QClipboard::text three times where the source never answers, and
+// QMimeData::text asks for the text in UTF-8 and then for the plain text,
+// both of which an owner that offers both but never sends them leaves
+// unanswered; a Ctrl+V in a single-line box asked six times (30 s), one from
+// such an owner twice for its text (10 s), and the line edit's standard
 // context menu, which asks QClipboard::text for its Paste item's state, up to
 // three times (15 s) for one right click. A limitation of the toolkit's
 // design rather than a bug with a mended release: seen on Qt 6.4.2
@@ -19,7 +22,7 @@
 //
 // The text of a clipboard's, a selection's or a drop's data, asked of its
 // source as few times as the toolkit allows: once for its formats, once for
-// its text.
+// its text, in one format.
 #pragma once
 
 #include <QString>

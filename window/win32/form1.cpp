@@ -153,6 +153,10 @@ LRESULT CALLBACK SingleLineBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM
     return OwnProc(box, message, wParam, lParam);
 }
 
+void RewrapOutput(bool wraps, std::u16string_view text, DWORD from, DWORD to);
+
+// The output box keeps within the wrap budget whichever way text reaches it:
+// the program's own texts (SetBoxText), a paste, and text set from outside.
 LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETOBJECT:
@@ -163,6 +167,31 @@ LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
         // Escape in a multi-line edit would close the window; here it does nothing.
         if (wParam == VK_ESCAPE) {
             return 0;
+        }
+        break;
+    case WM_SETTEXT:
+        // Text set from outside (an automation client or a screen reader)
+        // goes by the same budget as the program's own.
+        if (box == window.controls[form::Text5] && lParam != 0) {
+            const std::u16string_view text(reinterpret_cast<const char16_t*>(lParam));
+            if (WrapsQuickly(text) != window.outputWraps) {
+                RewrapOutput(!window.outputWraps, text, 0, 0);
+                return TRUE;
+            }
+        }
+        break;
+    case EM_REPLACESEL:
+        // As a paste: into an unwrapped box where wrapping would be too slow.
+        if (box == window.controls[form::Text5] && window.outputWraps && lParam != 0) {
+            std::u16string result = TextOf(box);
+            DWORD from = 0, to = 0;
+            SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                         reinterpret_cast<LPARAM>(&to));
+            result.replace(from, to - from, reinterpret_cast<const char16_t*>(lParam));
+            if (!WrapsQuickly(result)) {
+                RewrapOutput(false, TextOf(box), from, to);
+                return SendMessageW(window.controls[form::Text5], message, wParam, lParam);
+            }
         }
         break;
     case WM_PASTE:

@@ -82,7 +82,7 @@ no_odd_modes() { # no_odd_modes DEB
     local odd
     odd=$(modes "$1")
     [[ -z $odd ]] || { echo "$odd" | head -n 20; return 1; }
-    dpkg-deb -c "$1" | grep -q '^drwxr-xr-x root/root .* \./usr/share/applications/$'
+    dpkg-deb -c "$1" | grep '^drwxr-xr-x root/root .* \./usr/share/applications/$' >/dev/null
 }
 check "the umask 022 .deb has only 0755 directories and 0644 or 0755 files" no_odd_modes "$first/build/$deb"
 check "the umask 077 .deb has only 0755 directories and 0644 or 0755 files" no_odd_modes "$second/build/$deb"

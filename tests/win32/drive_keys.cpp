@@ -346,3 +346,107 @@ void FocusIsKept(Program& p) {
 }
 
 } // namespace drive
+
+namespace drive {
+
+namespace {
+
+// The selection of an edit, as from and to.
+std::pair<DWORD, DWORD> SelectionOf(HWND box) {
+    DWORD from = 0, to = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return {from, to};
+}
+
+// Waits until `box` holds `want`, and checks it.
+void Holds(HWND box, std::u16string_view want, const std::string& what) {
+    WaitFor([&] { return TextOf(box) == want; }, 10000);
+    const std::u16string got = TextOf(box);
+    Check(got == want, what + " (" + std::to_string(got.size()) + " characters, not " +
+                           std::to_string(want.size()) + ")");
+}
+
+} // namespace
+
+// Every edit in a single-line box can be undone and made again, a big one as
+// a small one: Ctrl+Z takes the last edit back once (a second Ctrl+Z does not
+// make it again, as the edit control's own undo would), and Ctrl+Y or
+// Ctrl+Shift+Z make it again. With a selection, a deleting key deletes the
+// selection and nothing more.
+void EditsUndoAndRedo(Program& p) {
+    const std::u16string xs(5000, u'x');
+    const std::u16string middle(std::size_t{64} * 1024, u'm');
+    const std::u16string head = u"head ", tail = u" tail";
+    struct Case {
+        const char* what;
+        std::u16string before;
+        WORD start;     // the key that places the cursor, then Ctrl+Shift+Left or Right; 0: none
+        DWORD from, to; // else the selection, set
+        WORD key;       // 0: a paste of `pasted`; 1: typing `pasted`
+        bool shift, control;
+        std::u16string pasted;
+        std::u16string after;
+    };
+    const Case cases[] = {
+        {"End, Ctrl+Shift+Left, Ctrl+Backspace", u"important " + xs, VK_END, 0, 0, VK_BACK, false,
+         true, u"", u"important "},
+        {"Home, Ctrl+Shift+Right, Ctrl+Delete", xs + u" important", VK_HOME, 0, 0, VK_DELETE, false,
+         true, u"", u"important"},
+        {"Ctrl+Backspace over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_BACK, false,
+         true, u"", head + tail},
+        {"Delete over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_DELETE, false, false,
+         u"", head + tail},
+        {"Backspace over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_BACK, false, false,
+         u"", head + tail},
+        {"Shift+Delete over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_DELETE, true,
+         false, u"", head + tail},
+        {"Ctrl+X over a selection", head + middle + tail, 0, 5, 5 + 65536, 'X', false, true, u"",
+         head + tail},
+        {"a big paste over a selection", u"head cd tail", 0, 5, 7, 0, false, false, middle,
+         head + middle + tail},
+        {"typing", u"head tail", 0, 5, 5, 1, false, false, u"abc", u"head abctail"},
+    };
+    HWND box = p.Control("Text1");
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.what) + " in Text1";
+        SetText(box, c.before);
+        Check(ClickToFocus(p, box), what + ": a click focuses Text1");
+        if (c.start != 0) {
+            Key(c.start);
+            Key(c.start == VK_END ? VK_LEFT : VK_RIGHT, true, true);
+            WaitFor([&] { return SelectionOf(box).first != SelectionOf(box).second; });
+            const auto [from, to] = SelectionOf(box);
+            Check(c.before.substr(from, to - from).find(u"important") == std::u16string::npos &&
+                      to - from >= xs.size(),
+                  what + ": the x's, and not the word, are selected");
+        } else {
+            SendMessageW(box, EM_SETSEL, c.from, c.to);
+        }
+        if (c.key == 0) {
+            PutOnClipboard(c.pasted);
+            Key('V', false, true);
+        } else if (c.key == 1) {
+            Type(c.pasted);
+        } else {
+            Key(c.key, c.shift, c.control);
+        }
+        Holds(box, c.after, what + " leaves what was not selected");
+        Key('Z', false, true);
+        Holds(box, c.before, what + ", then Ctrl+Z gives the text back");
+        Key('Z', false, true);
+        Sleep(300);
+        Holds(box, c.before, what + ", then a second Ctrl+Z leaves it back");
+        Key('Y', false, true);
+        Holds(box, c.after, what + ", then Ctrl+Y makes the edit again");
+        Key('Y', false, true);
+        Sleep(300);
+        Holds(box, c.after, what + ", then a second Ctrl+Y leaves it made");
+        SendMessageW(box, WM_UNDO, 0, 0);
+        Holds(box, c.before, what + ", then Undo from the context menu gives the text back");
+        Key('Z', true, true);
+        Holds(box, c.after, what + ", then Ctrl+Shift+Z makes the edit again");
+    }
+    SetText(box, expected::Controls[0].text);
+}
+
+} // namespace drive

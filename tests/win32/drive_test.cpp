@@ -154,6 +154,9 @@ int wmain(int argc, wchar_t* argv[]) {
                 DialogFocusMoveSelectsTheText(p);
                 EnterStartsALineInTheOutputBox(p);
             }
+            if (wanted("undo")) {
+                EditsUndoAndRedo(p);
+            }
             if (wanted("focus")) {
                 FocusIsKept(p);
             }

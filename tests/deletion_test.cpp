@@ -275,6 +275,48 @@ private slots:
         UndoAndRedo(box, text, after);
     }
 
+    // Small edits on either side of a big step undo and redo too: those
+    // before it as one step once it is undone, those after it the toolkit's
+    // way, and made again after it once it is redone.
+    void smallEditsAroundABigStepUndoAndRedo() {
+        if (!headwright::testing::HasSeat()) {
+            QSKIP("the compositor has no seat, so there is no clipboard");
+        }
+        const QString big(qsizetype{64} * 1024, QLatin1Char('b'));
+        QLineEdit* box = Box("Text2");
+        box->setFocus();
+        box->setText(QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("de"));
+        QApplication::clipboard()->setText(big);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        const QString typed = big + QStringLiteral("!");
+        QVERIFY(box->text() == typed);
+        const QString back[] = {big, QStringLiteral("abcde"), QStringLiteral("abc")};
+        for (const QString& want : back) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(box->text().size(), want.size());
+            QVERIFY(box->text() == want);
+        }
+        const QString again[] = {QStringLiteral("abcde"), big, typed};
+        for (const QString& want : again) {
+            QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(box->text().size(), want.size());
+            QVERIFY(box->text() == want);
+        }
+        // A new edit leaves nothing to make again. (Undo selects what it puts
+        // back, as the toolkit's does.)
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box->selectedText() == QStringLiteral("abcde"));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("?"));
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(box->text() == QStringLiteral("abcde?"));
+    }
+
     // A run of big steps, undone and made again, keeps at most the documented
     // number of steps each way, each holding one copy of what it replaced:
     // what the box holds grows by no more than a few copies of the text from

@@ -10,9 +10,12 @@
 // Shown by the ctest lane robustness.offscreen (and robustness.x11),
 // RobustnessTest::repeatedBigPastesKeepNoMemory (memory after 20 pastes and
 // after Clear) and RobustnessTest::bigEditsInASingleLineBoxDoWhatTheirKeysDo;
-// by deletion.offscreen and deletion.x11, DeletionTest::aBigDeletionIsOneStep;
+// by deletion.offscreen and deletion.x11, DeletionTest::aBigDeletionIsOneStep,
+// DeletionTest::smallEditsAroundABigStepUndoAndRedo and
+// DeletionTest::aRunOfBigStepsKeepsABoundedHistory;
 // and by contextmenu.offscreen and contextmenu.x11,
-// ContextMenuTest::eachItemDoesWhatItsKeyDoes (the guard's own menu items).
+// ContextMenuTest::eachItemDoesWhatItsKeyDoes and
+// ContextMenuTest::undoAndRedoTakeBackABigDeletion (the guard's own menu items).
 //
 // Attached to a line edit, the guard makes a big replacement (a paste, a cut,
 // a drop, typing over or deleting many characters at once by any key or by
@@ -27,7 +30,8 @@
 // selection, every deleting key deletes the selection and nothing more. (The
 // toolkit's word deletions first grow the selection by a word, its Ctrl+K
 // deletes from the cursor to the end and its Ctrl+U the whole text, whatever
-// is selected.) Shown by DeletionTest::aDeletionWithASelectionDeletesIt.
+// is selected.) Shown by DeletionTest::aDeletionWithASelectionDeletesIt and
+// DeletionTest::aWordDeletionDeletesTheSelectionOnly.
 #pragma once
 
 #include <QObject>

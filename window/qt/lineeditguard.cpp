@@ -39,7 +39,13 @@ bool IsRedo(const QKeyEvent& event) {
            (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
-template <typename Steps> void Bound(Steps& steps) {
+// Keeps `step` last in `steps`, unless it changes nothing, and drops the
+// oldest beyond MaxSteps.
+template <typename Steps, typename Step> void Push(Steps& steps, Step step) {
+    if (step.in == 0 && step.out.isEmpty()) {
+        return;
+    }
+    steps.push_back(std::move(step));
     while (steps.size() > MaxSteps) {
         steps.pop_front();
     }
@@ -124,7 +130,8 @@ void LineEditGuard::SetText(const QString& text, int cursor, int selectionStart,
 LineEditGuard::Step LineEditGuard::Make(const Step& step, bool select) {
     QString text = box_->text();
     if (step.at < 0 || step.in < 0 || qsizetype(step.at) + step.in > text.size()) {
-        // Not a step of this text (it cannot be one; kept safe all the same).
+        // Not a step of this text (it cannot be one; kept safe all the same):
+        // the history is dropped, and the step changes nothing.
         Forget();
         return {};
     }
@@ -140,10 +147,9 @@ void LineEditGuard::Record(Step step) {
     if (box_->isUndoAvailable()) {
         // The toolkit's history is dropped by the big step: what its small
         // edits changed since it began becomes one step below the big one.
-        undo_.push_back(Between(box_->text(), base_));
+        Push(undo_, Between(box_->text(), base_));
     }
-    undo_.push_back(std::move(step));
-    Bound(undo_);
+    Push(undo_, std::move(step));
 }
 
 void LineEditGuard::Undo() {
@@ -163,12 +169,11 @@ void LineEditGuard::Undo() {
     if (box_->isRedoAvailable() && !tip_.isNull()) {
         // What the toolkit could still make again is made again as one step,
         // after the big step.
-        redo_.push_back(Between(box_->text(), tip_));
+        Push(redo_, Between(box_->text(), tip_));
     }
     const Step step = std::move(undo_.back());
     undo_.pop_back();
-    redo_.push_back(Make(step, true));
-    Bound(redo_);
+    Push(redo_, Make(step, true));
 }
 
 void LineEditGuard::Redo() {
@@ -184,8 +189,7 @@ void LineEditGuard::Redo() {
     }
     const Step step = std::move(redo_.back());
     redo_.pop_back();
-    undo_.push_back(Make(step, false));
-    Bound(undo_);
+    Push(undo_, Make(step, false));
 }
 
 LineEditGuard::Reach LineEditGuard::ReachOf(const QKeyEvent& event) {

@@ -475,11 +475,11 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
         return;
     }
     // Where the menu is the toolkit's own, its Undo, Redo, Paste, Cut and
-    // Delete go the same way as their keys. They are known by their texts, which the
-    // toolkit translates the same way. Each is replaced by an item of the
-    // guard's own that looks the same, so that nothing the toolkit connected
-    // to it (the Delete item's goes to its editing object, not to the box)
-    // runs as well.
+    // Delete go the same way as their keys. They are known by their texts,
+    // which the toolkit translates the same way. Each is replaced by an item
+    // of the guard's own that looks the same, so that nothing the toolkit
+    // connected to it (the Delete item's goes to its editing object, not to
+    // the box) runs as well.
     const auto item = [](const char* text) {
         return QCoreApplication::translate("QLineEdit", text);
     };

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <cstdio>
+#include <psapi.h>
 
 namespace drive {
 
@@ -366,7 +367,59 @@ void Holds(HWND box, std::u16string_view want, const std::string& what) {
                            std::to_string(want.size()) + ")");
 }
 
+// The first character `box` holds, or 0, read without copying the rest.
+char16_t FirstOf(HWND box) {
+    char16_t first[2]{};
+    SendMessageW(box, WM_GETTEXT, 2, reinterpret_cast<LPARAM>(first));
+    return first[0];
+}
+
+// What the program has committed, in MiB (Wine leaves PrivateUsage at 0).
+double CommittedMiB(Program& p) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(p.process.hProcess, &counters, sizeof(counters));
+    return static_cast<double>(counters.PagefileUsage) / (1024.0 * 1024.0);
+}
+
 } // namespace
+
+// A run of big pastes, each undone and made again, keeps what one step
+// keeps: the program holds no more after a long round than after a short one
+// but for a few copies of the text (1 MiB here). Keeping one more copy for
+// each undo made it grow by 25 MiB in the long round.
+void ARunOfBigStepsKeepsBoundedMemory(Program& p) {
+    const std::u16string big(std::size_t{1} << 19, u'b');
+    const double copy = static_cast<double>(big.size() * sizeof(char16_t)) / (1024.0 * 1024.0);
+    HWND box = p.Control("Text2");
+    Check(ClickToFocus(p, box), "a click focuses Text2");
+    int pasted = 0;
+    auto round = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            const char16_t letter = u"pqr"[pasted % 3], before = FirstOf(box);
+            ++pasted;
+            PutOnClipboard(letter + big);
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            Key('V', false, true);
+            Check(WaitFor([&] { return FirstOf(box) == letter; }, 30000),
+                  "big paste " + std::to_string(pasted) + " into Text2");
+            Key('Z', false, true);
+            Check(WaitFor([&] { return FirstOf(box) == before; }, 30000),
+                  "Ctrl+Z takes big paste " + std::to_string(pasted) + " back");
+            Key('Y', false, true);
+            Check(WaitFor([&] { return FirstOf(box) == letter; }, 30000),
+                  "Ctrl+Y makes big paste " + std::to_string(pasted) + " again");
+        }
+        Sleep(500);
+        return CommittedMiB(p);
+    };
+    round(3);
+    const double few = round(3);
+    const double many = round(12);
+    std::printf("a run of big steps: %.1f MiB after 6, %.1f after 12 more\n", few, many);
+    Check(many - few <= 6.0 * copy, "the program's memory grew with each big step");
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the big steps");
+}
 
 // Every edit in a single-line box can be undone and made again, a big one as
 // a small one: Ctrl+Z takes the last edit back once (a second Ctrl+Z does not

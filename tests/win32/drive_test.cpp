@@ -156,6 +156,7 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("undo")) {
                 EditsUndoAndRedo(p);
+                ARunOfBigStepsKeepsBoundedMemory(p);
             }
             if (wanted("focus")) {
                 FocusIsKept(p);

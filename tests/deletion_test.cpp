@@ -126,7 +126,7 @@ private slots:
         QLineEdit* box = Box("Text2");
         box->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        const double start = headwright::testing::ResidentMiB();
+        const double start = TrimmedResidentMiB();
         box->setText(text);
         switch (Before(before)) {
         case Before::End:
@@ -159,13 +159,14 @@ private slots:
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->text(), left);
 
-        // Clear gives the memory back.
+        // Clear gives the memory back, the history's copy of the deleted text
+        // (8 MiB) too, once the allocator has returned what it can.
         QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
-        const double cleared = headwright::testing::ResidentMiB();
+        const double cleared = TrimmedResidentMiB();
         std::printf("%s: %.0f MiB at start, %.0f after Clear\n", QTest::currentDataTag(), start,
                     cleared);
         if (headwright::testing::MemoryTells) {
-            QVERIFY2(cleared - start <= 40.0, "Clear did not give the memory back");
+            QVERIFY2(cleared - start <= 4.0, "Clear did not give the memory back");
         }
     }
 

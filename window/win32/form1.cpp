@@ -202,17 +202,18 @@ LRESULT CALLBACK SingleLineBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM
             return 0;
         }
         break;
-    case WM_KEYDOWN: {
+    case WM_KEYDOWN:
         window.clearedByKey = false;
-        DWORD from = 0, to = 0;
-        OwnProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-        if (wParam == VK_BACK && Pressed(VK_CONTROL) && !Pressed(VK_MENU) && from != to) {
-            OwnProc(box, WM_CLEAR, 0, 0);
-            window.clearedByKey = true;
-            return 0;
+        if (wParam == VK_BACK && Pressed(VK_CONTROL) && !Pressed(VK_MENU)) {
+            DWORD from = 0, to = 0;
+            OwnProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+            if (from != to) {
+                OwnProc(box, WM_CLEAR, 0, 0);
+                window.clearedByKey = true;
+                return 0;
+            }
         }
         break;
-    }
     default:
         break;
     }

@@ -1,7 +1,8 @@
 // Each item of a single-line box's context menu does what its key does, on a
 // small selection and on one of more than 4,096 characters: Undo, Redo, Cut,
 // Copy, Paste, Delete and Select All. The menu's Delete once removed the
-// selection and then one character more.
+// selection and then one character more, and its Undo could not take a big
+// step back.
 #include "window_checks.h"
 #include "window_fixture.h"
 
@@ -92,6 +93,26 @@ private slots:
         QVERIFY(box->text() == fill(left));
         QVERIFY(QApplication::clipboard()->text() == fill(clipboard));
         QCOMPARE(box->selectedText().size() == box->text().size(), all);
+    }
+
+    // The menu's Undo takes a big deletion back and its Redo makes it again,
+    // each enabled while it can: the box's history of big steps counts.
+    void undoAndRedoTakeBackABigDeletion() {
+        const QString middle(qsizetype{64} * 1024, QLatin1Char('m'));
+        const QString whole = Head + middle + Tail;
+        QLineEdit* box = Box("Text2");
+        box->setFocus();
+        box->setText(whole);
+        box->setSelection(int(Head.size()), int(middle.size()));
+        QVERIFY(headwright::testing::TriggerMenuItem(box, QStringLiteral("Delete")));
+        QCOMPARE(box->text(), Head + Tail);
+        QVERIFY(headwright::testing::TriggerMenuItem(box, QStringLiteral("Undo")));
+        QVERIFY(box->text() == whole);
+        QVERIFY(box->selectedText() == middle);
+        QVERIFY(!headwright::testing::TriggerMenuItem(box, QStringLiteral("Undo")));
+        QVERIFY(headwright::testing::TriggerMenuItem(box, QStringLiteral("Redo")));
+        QCOMPARE(box->text(), Head + Tail);
+        QVERIFY(!headwright::testing::TriggerMenuItem(box, QStringLiteral("Redo")));
     }
 
     // The menu the box shows has the toolkit's own items, in its order, with

@@ -334,7 +334,8 @@ private slots:
     // pages given back. What a paste keeps is the difference between a round
     // of 20 pastes and one of 5, each measured at its end, so that what the
     // toolkit lays out once, or frees late, counts in neither; the undo
-    // history may keep about one copy of the text a paste replaced.
+    // history keeps one copy of the text a paste replaced, for at most the
+    // eight latest pastes in a single-line box.
     void repeatedBigPastesKeepNoMemory_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("menu"); // by the context menu, else by Ctrl+V

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <cstdio>
+#include <psapi.h>
 
 namespace drive {
 
@@ -382,6 +383,162 @@ void FocusIsKept(Program& p) {
               "coming back from another window" + where);
         DestroyWindow(other);
     }
+}
+
+} // namespace drive
+
+namespace drive {
+
+namespace {
+
+// The selection of an edit, as from and to.
+std::pair<DWORD, DWORD> SelectionOf(HWND box) {
+    DWORD from = 0, to = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return {from, to};
+}
+
+// Waits until `box` holds `want`, and checks it.
+void Holds(HWND box, std::u16string_view want, const std::string& what) {
+    WaitFor([&] { return TextOf(box) == want; }, 10000);
+    const std::u16string got = TextOf(box);
+    Check(got == want, what + " (" + std::to_string(got.size()) + " characters, not " +
+                           std::to_string(want.size()) + ")");
+}
+
+// The first character `box` holds, or 0, read without copying the rest.
+char16_t FirstOf(HWND box) {
+    char16_t first[2]{};
+    SendMessageW(box, WM_GETTEXT, 2, reinterpret_cast<LPARAM>(first));
+    return first[0];
+}
+
+// What the program has committed, in MiB (Wine leaves PrivateUsage at 0).
+double CommittedMiB(Program& p) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(p.process.hProcess, &counters, sizeof(counters));
+    return static_cast<double>(counters.PagefileUsage) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+// A run of big pastes, each undone and made again, keeps what one step
+// keeps: the program holds no more after a long round than after a short one
+// but for a few copies of the text (1 MiB here). Keeping one more copy for
+// each undo made it grow by 25 MiB in the long round.
+void ARunOfBigStepsKeepsBoundedMemory(Program& p) {
+    const std::u16string big(std::size_t{1} << 19, u'b');
+    const double copy = static_cast<double>(big.size() * sizeof(char16_t)) / (1024.0 * 1024.0);
+    HWND box = p.Control("Text2");
+    Check(ClickToFocus(p, box), "a click focuses Text2");
+    int pasted = 0;
+    auto round = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            const char16_t letter = u"pqr"[pasted % 3], before = FirstOf(box);
+            ++pasted;
+            PutOnClipboard(letter + big);
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            Key('V', false, true);
+            Check(WaitFor([&] { return FirstOf(box) == letter; }, 30000),
+                  "big paste " + std::to_string(pasted) + " into Text2");
+            Key('Z', false, true);
+            Check(WaitFor([&] { return FirstOf(box) == before; }, 30000),
+                  "Ctrl+Z takes big paste " + std::to_string(pasted) + " back");
+            Key('Y', false, true);
+            Check(WaitFor([&] { return FirstOf(box) == letter; }, 30000),
+                  "Ctrl+Y makes big paste " + std::to_string(pasted) + " again");
+        }
+        Sleep(500);
+        return CommittedMiB(p);
+    };
+    round(3);
+    const double few = round(3);
+    const double many = round(12);
+    std::printf("a run of big steps: %.1f MiB after 6, %.1f after 12 more\n", few, many);
+    Check(many - few <= 6.0 * copy, "the program's memory grew with each big step");
+    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the big steps");
+}
+
+// Every edit in a single-line box can be undone and made again, a big one as
+// a small one: Ctrl+Z takes the last edit back once (a second Ctrl+Z does not
+// make it again, as the edit control's own undo would), and Ctrl+Y or
+// Ctrl+Shift+Z make it again. With a selection, a deleting key deletes the
+// selection and nothing more.
+void EditsUndoAndRedo(Program& p) {
+    const std::u16string xs(5000, u'x');
+    const std::u16string middle(std::size_t{64} * 1024, u'm');
+    const std::u16string head = u"head ", tail = u" tail";
+    struct Case {
+        const char* what;
+        std::u16string before;
+        WORD start;     // the key that places the cursor, then Ctrl+Shift+Left or Right; 0: none
+        DWORD from, to; // else the selection, set
+        WORD key;       // 0: a paste of `pasted`; 1: typing `pasted`
+        bool shift, control;
+        std::u16string pasted;
+        std::u16string after;
+    };
+    const Case cases[] = {
+        {"End, Ctrl+Shift+Left, Ctrl+Backspace", u"important " + xs, VK_END, 0, 0, VK_BACK, false,
+         true, u"", u"important "},
+        {"Home, Ctrl+Shift+Right, Ctrl+Delete", xs + u" important", VK_HOME, 0, 0, VK_DELETE, false,
+         true, u"", u"important"},
+        {"Ctrl+Backspace over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_BACK, false,
+         true, u"", head + tail},
+        {"Delete over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_DELETE, false, false,
+         u"", head + tail},
+        {"Backspace over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_BACK, false, false,
+         u"", head + tail},
+        {"Shift+Delete over a selection", head + middle + tail, 0, 5, 5 + 65536, VK_DELETE, true,
+         false, u"", head + tail},
+        {"Ctrl+X over a selection", head + middle + tail, 0, 5, 5 + 65536, 'X', false, true, u"",
+         head + tail},
+        {"a big paste over a selection", u"head cd tail", 0, 5, 7, 0, false, false, middle,
+         head + middle + tail},
+        {"typing", u"head tail", 0, 5, 5, 1, false, false, u"abc", u"head abctail"},
+    };
+    HWND box = p.Control("Text1");
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.what) + " in Text1";
+        SetText(box, c.before);
+        Check(ClickToFocus(p, box), what + ": a click focuses Text1");
+        if (c.start != 0) {
+            Key(c.start);
+            Key(c.start == VK_END ? VK_LEFT : VK_RIGHT, true, true);
+            WaitFor([&] { return SelectionOf(box).first != SelectionOf(box).second; });
+            const auto [from, to] = SelectionOf(box);
+            Check(c.before.substr(from, to - from).find(u"important") == std::u16string::npos &&
+                      to - from >= xs.size(),
+                  what + ": the x's, and not the word, are selected");
+        } else {
+            SendMessageW(box, EM_SETSEL, c.from, c.to);
+        }
+        if (c.key == 0) {
+            PutOnClipboard(c.pasted);
+            Key('V', false, true);
+        } else if (c.key == 1) {
+            Type(c.pasted);
+        } else {
+            Key(c.key, c.shift, c.control);
+        }
+        Holds(box, c.after, what + " leaves what was not selected");
+        Key('Z', false, true);
+        Holds(box, c.before, what + ", then Ctrl+Z gives the text back");
+        Key('Z', false, true);
+        Sleep(300);
+        Holds(box, c.before, what + ", then a second Ctrl+Z leaves it back");
+        Key('Y', false, true);
+        Holds(box, c.after, what + ", then Ctrl+Y makes the edit again");
+        Key('Y', false, true);
+        Sleep(300);
+        Holds(box, c.after, what + ", then a second Ctrl+Y leaves it made");
+        SendMessageW(box, WM_UNDO, 0, 0);
+        Holds(box, c.before, what + ", then Undo from the context menu gives the text back");
+        Key('Z', true, true);
+        Holds(box, c.after, what + ", then Ctrl+Shift+Z makes the edit again");
+    }
+    SetText(box, expected::Controls[0].text);
 }
 
 } // namespace drive

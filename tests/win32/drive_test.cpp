@@ -154,6 +154,10 @@ int wmain(int argc, wchar_t* argv[]) {
                 DialogFocusMoveSelectsTheText(p);
                 EnterStartsALineInTheOutputBox(p);
             }
+            if (wanted("undo")) {
+                EditsUndoAndRedo(p);
+                ARunOfBigStepsKeepsBoundedMemory(p);
+            }
             if (wanted("focus")) {
                 FocusIsKept(p);
             }

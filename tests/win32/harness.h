@@ -185,6 +185,8 @@ void DialogFocusMoveSelectsTheText(Program& p);
 void EnterStartsALineInTheOutputBox(Program& p);
 void LongInputSurvivesWhole(Program& p);
 void TextSetFromOutsideKeepsTheWrapBudget(Program& p);
+void EditsUndoAndRedo(Program& p);
+void ARunOfBigStepsKeepsBoundedMemory(Program& p);
 void FocusIsKept(Program& p);
 void AltAndAnAccessKeyOpenTheirMenu(Program& p);
 void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view title,

@@ -168,7 +168,12 @@ void Form1::SetBoxText(std::size_t box, std::u16string_view text) {
     if (form::Controls[box].kind == form::Kind::MultiLineBox) {
         static_cast<HeadBlockBox*>(controls_[box])->setText(Text(text));
     } else {
-        static_cast<QLineEdit*>(controls_[box])->setText(Text(text));
+        auto* edit = static_cast<QLineEdit*>(controls_[box]);
+        edit->setText(Text(text));
+        // Setting the text drops the box's history, its big steps' as well.
+        if (auto* guard = edit->findChild<LineEditGuard*>(QString(), Qt::FindDirectChildrenOnly)) {
+            guard->Forget();
+        }
     }
 }
 

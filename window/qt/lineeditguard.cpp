@@ -23,8 +23,33 @@ namespace {
 
 // A step that inserts or removes more characters than this would keep one
 // undo record for each (about 20 bytes apiece, kept for good); it is made in
-// one step instead, and the undo history starts again from it.
+// one step of the guard's own history instead.
 constexpr qsizetype BigStep = 4096;
+
+// How many steps the guard's history keeps each way.
+constexpr std::size_t MaxSteps = 8;
+
+// Redo: the platform's keys, and Ctrl+Y and Ctrl+Shift+Z wherever it has
+// other ones.
+bool IsRedo(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return event.matches(QKeySequence::Redo) ||
+           (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+           (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+// Keeps `step` last in `steps`, unless it changes nothing, and drops the
+// oldest beyond MaxSteps.
+template <typename Steps, typename Step> void Push(Steps& steps, Step step) {
+    if (step.in == 0 && step.out.isEmpty()) {
+        return;
+    }
+    steps.push_back(std::move(step));
+    while (steps.size() > MaxSteps) {
+        steps.pop_front();
+    }
+}
 
 // Whether the toolkit names its context menu's items (edit-undo and so on):
 // its later releases do, Qt 6.4 does not. Checked against the toolkit's own
@@ -38,8 +63,133 @@ QString ClipboardText(QClipboard::Mode mode) {
 
 } // namespace
 
-LineEditGuard::LineEditGuard(QLineEdit* box) : QObject(box), box_(box) {
+LineEditGuard::LineEditGuard(QLineEdit* box) : QObject(box), box_(box), base_(box->text()) {
     box_->installEventFilter(this);
+    connect(box_, &QLineEdit::textChanged, this, &LineEditGuard::TextChanged);
+}
+
+void LineEditGuard::TextChanged() {
+    if (setting_) {
+        return;
+    }
+    if (!box_->isUndoAvailable() && !box_->isRedoAvailable()) {
+        // Set from the program, which starts the toolkit's history again.
+        Forget();
+    } else if (!box_->isRedoAvailable()) {
+        // A small edit of the user's (or the toolkit's redo of the last one):
+        // nothing is left to make again.
+        redo_.clear();
+        tip_ = QString();
+    }
+}
+
+void LineEditGuard::Forget() {
+    undo_.clear();
+    redo_.clear();
+    tip_ = QString();
+    base_ = box_->text();
+}
+
+bool LineEditGuard::CanUndo() const {
+    return !box_->isReadOnly() && (box_->isUndoAvailable() || !undo_.empty());
+}
+
+bool LineEditGuard::CanRedo() const {
+    return !box_->isReadOnly() && (box_->isRedoAvailable() || !redo_.empty());
+}
+
+LineEditGuard::Step LineEditGuard::Between(const QString& from, const QString& to) {
+    const qsizetype shorter = std::min(from.size(), to.size());
+    qsizetype head = 0;
+    while (head < shorter && from.at(head) == to.at(head)) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           from.at(from.size() - 1 - tail) == to.at(to.size() - 1 - tail)) {
+        ++tail;
+    }
+    return {int(head), int(from.size() - head - tail), to.mid(head, to.size() - head - tail)};
+}
+
+void LineEditGuard::SetText(const QString& text, int cursor, int selectionStart,
+                            int selectionLength) {
+    setting_ = true;
+    box_->setText(text);
+    if (selectionLength > 0) {
+        box_->setSelection(selectionStart, selectionLength);
+    } else {
+        box_->setCursorPosition(cursor);
+    }
+    setting_ = false;
+    base_ = box_->text();
+    tip_ = QString();
+    emit box_->textEdited(box_->text());
+}
+
+LineEditGuard::Step LineEditGuard::Make(const Step& step, bool select) {
+    QString text = box_->text();
+    if (step.at < 0 || step.in < 0 || qsizetype(step.at) + step.in > text.size()) {
+        // Not a step of this text (it cannot be one; kept safe all the same):
+        // the history is dropped, and the step changes nothing.
+        Forget();
+        return {};
+    }
+    Step back{step.at, int(step.out.size()), text.mid(step.at, step.in)};
+    text.replace(step.at, step.in, step.out);
+    const int end = int(step.at + step.out.size());
+    SetText(text, end, step.at, select ? int(step.out.size()) : 0);
+    return back;
+}
+
+void LineEditGuard::Record(Step step) {
+    redo_.clear();
+    if (box_->isUndoAvailable()) {
+        // The toolkit's history is dropped by the big step: what its small
+        // edits changed since it began becomes one step below the big one.
+        Push(undo_, Between(box_->text(), base_));
+    }
+    Push(undo_, std::move(step));
+}
+
+void LineEditGuard::Undo() {
+    if (box_->isReadOnly()) {
+        return;
+    }
+    if (box_->isUndoAvailable()) {
+        if (!box_->isRedoAvailable()) {
+            tip_ = box_->text();
+        }
+        box_->undo();
+        return;
+    }
+    if (undo_.empty()) {
+        return;
+    }
+    if (box_->isRedoAvailable() && !tip_.isNull()) {
+        // What the toolkit could still make again is made again as one step,
+        // after the big step.
+        Push(redo_, Between(box_->text(), tip_));
+    }
+    const Step step = std::move(undo_.back());
+    undo_.pop_back();
+    Push(redo_, Make(step, true));
+}
+
+void LineEditGuard::Redo() {
+    if (box_->isReadOnly()) {
+        return;
+    }
+    if (box_->isRedoAvailable()) {
+        box_->redo();
+        return;
+    }
+    if (redo_.empty()) {
+        return;
+    }
+    const Step step = std::move(redo_.back());
+    redo_.pop_back();
+    Push(undo_, Make(step, false));
 }
 
 LineEditGuard::Reach LineEditGuard::ReachOf(const QKeyEvent& event) {
@@ -76,12 +226,15 @@ void LineEditGuard::Replace(const QString& text) {
     const bool selected = box_->hasSelectedText();
     const int from = selected ? box_->selectionStart() : box_->cursorPosition();
     const int removed = selected ? int(box_->selectedText().size()) : 0;
-    QString replaced = box_->text();
+    const QString before = box_->text();
+    QString replaced = before;
     replaced.replace(from, removed, text);
+    const bool cut = replaced.size() > box_->maxLength();
     replaced.truncate(box_->maxLength());
-    box_->setText(replaced);
-    box_->setCursorPosition(int(std::min<qsizetype>(from + text.size(), replaced.size())));
-    emit box_->textEdited(box_->text());
+    // The step that takes it back: the replaced characters where they were.
+    Record(cut ? Between(replaced, before)
+               : Step{from, int(text.size()), before.mid(from, removed)});
+    SetText(replaced, int(std::min<qsizetype>(from + text.size(), replaced.size())), 0, 0);
 }
 
 bool LineEditGuard::ReplaceIfBig(const QString& text) {
@@ -113,6 +266,14 @@ void LineEditGuard::Cut() {
 }
 
 bool LineEditGuard::KeyPress(QKeyEvent* event) {
+    if (event == QKeySequence::Undo) {
+        Undo();
+        return true;
+    }
+    if (IsRedo(*event)) {
+        Redo();
+        return true;
+    }
     if (event == QKeySequence::Paste) {
         Paste();
         return true;
@@ -121,10 +282,20 @@ bool LineEditGuard::KeyPress(QKeyEvent* event) {
         Cut();
         return true;
     }
-    if (box_->isReadOnly() || box_->text().size() <= BigStep) {
+    if (box_->isReadOnly()) {
         return false;
     }
-    if (const Reach reach = ReachOf(*event); reach != Reach::None) {
+    const Reach reach = ReachOf(*event);
+    if (reach != Reach::None && box_->hasSelectedText()) {
+        // Whatever the key, the selection and nothing more; the keys that
+        // copy what they delete copy it.
+        DeleteSelection(reach == Reach::ToEnd || reach == Reach::Whole);
+        return true;
+    }
+    if (box_->text().size() <= BigStep) {
+        return false;
+    }
+    if (reach != Reach::None) {
         return Delete(reach);
     }
     // Typing over a big selection.
@@ -136,6 +307,15 @@ bool LineEditGuard::KeyPress(QKeyEvent* event) {
     }
     Replace(typed);
     return true;
+}
+
+void LineEditGuard::DeleteSelection(bool copies) {
+    if (copies && box_->echoMode() == QLineEdit::Normal) {
+        box_->copy();
+    }
+    if (!ReplaceIfBig(QString())) {
+        box_->del();
+    }
 }
 
 bool LineEditGuard::Delete(Reach reach) {
@@ -157,7 +337,7 @@ bool LineEditGuard::Delete(Reach reach) {
         return true;
     case Reach::WordForward:
     case Reach::WordBackward:
-        // The selection grows as the toolkit's would before it deletes it.
+        // With nothing selected (see KeyPress), to the word's end or start.
         if (reach == Reach::WordForward) {
             box_->cursorWordForward(true);
         } else {
@@ -251,12 +431,10 @@ QMenu* LineEditGuard::OwnMenu() {
     const bool selected = box_->hasSelectedText();
     const bool shown = box_->echoMode() == QLineEdit::Normal;
     if (!box_->isReadOnly()) {
-        connect(add("&Undo", shortcut(QKeySequence::Undo), "edit-undo", "edit-undo",
-                    box_->isUndoAvailable()),
-                &QAction::triggered, box_, &QLineEdit::undo);
-        connect(add("&Redo", shortcut(QKeySequence::Redo), "edit-redo", "edit-redo",
-                    box_->isRedoAvailable()),
-                &QAction::triggered, box_, &QLineEdit::redo);
+        connect(add("&Undo", shortcut(QKeySequence::Undo), "edit-undo", "edit-undo", CanUndo()),
+                &QAction::triggered, this, &LineEditGuard::Undo);
+        connect(add("&Redo", shortcut(QKeySequence::Redo), "edit-redo", "edit-redo", CanRedo()),
+                &QAction::triggered, this, &LineEditGuard::Redo);
         menu->addSeparator();
         connect(add("Cu&t", shortcut(QKeySequence::Cut), "edit-cut", "edit-cut", selected && shown),
                 &QAction::triggered, this, &LineEditGuard::Cut);
@@ -271,8 +449,8 @@ QMenu* LineEditGuard::OwnMenu() {
         connect(add("Delete", QString(), "edit-delete", "edit-delete",
                     !box_->text().isEmpty() && selected),
                 &QAction::triggered, this, [this] {
-                    if (box_->hasSelectedText() && !ReplaceIfBig(QString())) {
-                        box_->del();
+                    if (box_->hasSelectedText()) {
+                        DeleteSelection(false);
                     }
                 });
     }
@@ -296,18 +474,18 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
         menu->popup(event->globalPos());
         return;
     }
-    // Where the menu is the toolkit's own, its Paste, Cut and Delete go the
-    // same way as their keys. They are known by their texts, which the
-    // toolkit translates the same way. Each is replaced by an item of the
-    // guard's own that looks the same, so that nothing the toolkit connected
-    // to it (the Delete item's goes to its editing object, not to the box)
-    // runs as well.
+    // Where the menu is the toolkit's own, its Undo, Redo, Paste, Cut and
+    // Delete go the same way as their keys. They are known by their texts,
+    // which the toolkit translates the same way. Each is replaced by an item
+    // of the guard's own that looks the same, so that nothing the toolkit
+    // connected to it (the Delete item's goes to its editing object, not to
+    // the box) runs as well.
     const auto item = [](const char* text) {
         return QCoreApplication::translate("QLineEdit", text);
     };
-    const auto replace = [this, menu](QAction* action, auto run) {
+    const auto replace = [this, menu](QAction* action, auto run, bool enabled) {
         auto* own = new QAction(action->icon(), action->text(), menu);
-        own->setEnabled(action->isEnabled());
+        own->setEnabled(enabled);
         own->setObjectName(action->objectName());
         menu->insertAction(action, own);
         delete action;
@@ -315,16 +493,24 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
     };
     for (QAction* action : menu->actions()) {
         const QString name = action->text().section(QLatin1Char('\t'), 0, 0);
-        if (name == item("&Paste")) {
-            replace(action, &LineEditGuard::Paste);
+        const bool enabled = action->isEnabled();
+        if (name == item("&Undo")) {
+            replace(action, &LineEditGuard::Undo, CanUndo());
+        } else if (name == item("&Redo")) {
+            replace(action, &LineEditGuard::Redo, CanRedo());
+        } else if (name == item("&Paste")) {
+            replace(action, &LineEditGuard::Paste, enabled);
         } else if (name == item("Cu&t")) {
-            replace(action, &LineEditGuard::Cut);
+            replace(action, &LineEditGuard::Cut, enabled);
         } else if (name == item("Delete")) {
-            replace(action, [this] {
-                if (box_->hasSelectedText() && !ReplaceIfBig(QString())) {
-                    box_->del();
-                }
-            });
+            replace(
+                action,
+                [this] {
+                    if (box_->hasSelectedText()) {
+                        DeleteSelection(false);
+                    }
+                },
+                enabled);
         }
     }
     menu->popup(event->globalPos());

@@ -83,6 +83,15 @@ struct Form1 {
     bool painted = false;
     Background* background = nullptr;
     WindowIcons icons;
+    // Whether a single-line box's last edit has been undone, so that the
+    // edit control's one step of undo (which undoing again makes again) is
+    // taken back by Undo only once and made again by Redo only then.
+    std::array<bool, form::ControlCount> undone{};
+    // Whether a box is undoing or redoing for the program, which is no edit
+    // of the user's.
+    bool undoing = false;
+    // Whether a Ctrl+Backspace has just deleted a box's selection.
+    bool clearedByKey = false;
     // The control that last had the keyboard focus, to which the window hands
     // it back whenever it gets the focus itself: after a message closes, after
     // minimize and restore, and on coming back from another window.
@@ -144,11 +153,69 @@ LRESULT OwnProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
                            control, message, wParam, lParam);
 }
 
+// Undo and redo in a single-line box. The edit control keeps its last edit,
+// however big, as one step (the text it removed, one copy at most), and its
+// own undo toggles: undoing again makes the step again. Here Undo (Ctrl+Z,
+// Alt+Backspace, the context menu's Undo) takes the step back once, and Redo
+// (Ctrl+Y, Ctrl+Shift+Z) makes it again once it has been undone.
+void UndoOrRedo(HWND box, bool redo) {
+    const auto index = static_cast<std::size_t>(GetDlgCtrlID(box) - ControlId(0));
+    if (index >= form::ControlCount || window.undone[index] != redo ||
+        !OwnProc(box, EM_CANUNDO, 0, 0)) {
+        return;
+    }
+    window.undoing = true;
+    OwnProc(box, WM_UNDO, 0, 0);
+    window.undoing = false;
+    window.undone[index] = !redo;
+}
+
+bool Pressed(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
 // A single-line box makes the labels should an assistive program ask about it
-// before they are made.
+// before they are made, and undoes and redoes as above. Ctrl+Backspace with a
+// selection deletes the selection, as every deleting key does.
 LRESULT CALLBACK SingleLineBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETOBJECT) {
+    switch (message) {
+    case WM_GETOBJECT:
         MakeLabels();
+        break;
+    case WM_UNDO:
+        UndoOrRedo(box, false);
+        return TRUE;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_BACK && (lParam & (LPARAM{1} << 29))) {
+            UndoOrRedo(box, false);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == 0x1A || wParam == 0x19) { // Ctrl+Z, Ctrl+Y
+            UndoOrRedo(box, wParam == 0x19 || Pressed(VK_SHIFT));
+            return 0;
+        }
+        if (wParam == 0x7F && window.clearedByKey) {
+            // The character of the Ctrl+Backspace that deleted the selection.
+            window.clearedByKey = false;
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        window.clearedByKey = false;
+        if (wParam == VK_BACK && Pressed(VK_CONTROL) && !Pressed(VK_MENU)) {
+            DWORD from = 0, to = 0;
+            OwnProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+            if (from != to) {
+                OwnProc(box, WM_CLEAR, 0, 0);
+                window.clearedByKey = true;
+                return 0;
+            }
+        }
+        break;
+    default:
+        break;
     }
     return OwnProc(box, message, wParam, lParam);
 }
@@ -493,7 +560,11 @@ LRESULT DefaultButton() {
 
 void OnCommand(int id, int notification) {
     const auto index = static_cast<std::size_t>(id - ControlId(0));
-    if (notification == EN_SETFOCUS && id >= ControlId(0) && index < form::ControlCount) {
+    const bool control = id >= ControlId(0) && index < form::ControlCount;
+    if (notification == EN_CHANGE && control && !window.undoing) {
+        // An edit of the user's (or a text set): a step of its own to undo.
+        window.undone[index] = false;
+    } else if (notification == EN_SETFOCUS && control) {
         FocusMoved(index);
     } else if (id == ControlId(form::Command1) && notification == BN_CLICKED) {
         Command1_Click();

@@ -3,6 +3,7 @@
 // does not bring the deleted characters back one record at a time, and Clear
 // gives the memory back. Each key deleted 4 Mi characters one record apiece
 // before, kept about 24 bytes a record after Clear, and took seconds.
+#include "program.h"
 #include "window_checks.h"
 #include "window_fixture.h"
 
@@ -30,6 +31,8 @@ class DeletionTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
 
 private slots:
+    // Set up as the program is, its memory included.
+    void initTestCase() { headwright::SetUpProgram(); }
     void init() { OpenWindow(); }
     void cleanup() { CloseWindow(); }
 

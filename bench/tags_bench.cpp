@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "headblock.h"
 #include "headblockbox.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,6 +58,8 @@ double Ms(const QElapsedTimer& t) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Set up as the program is, its memory included.
+    headwright::SetUpProgram();
     Form1 window;
     window.show();
     QCoreApplication::processEvents();

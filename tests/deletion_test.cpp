@@ -7,6 +7,7 @@
 // back. Each key deleted 4 Mi characters one record apiece before, kept about
 // 24 bytes a record after Clear, and took seconds; then the big step could
 // not be undone, and a word deletion over a selection took one word more.
+#include "program.h"
 #include "window_checks.h"
 #include "window_fixture.h"
 
@@ -25,8 +26,10 @@ namespace {
 
 constexpr qsizetype Mi = qsizetype{1024} * 1024;
 
-// How the cursor or the selection is placed before the deleting key.
-enum class Before { End, Home, All };
+// How the cursor or the selection is placed before the deleting key: at the
+// end, at the start, everything selected, or the cursor at the place the
+// row names, inside the text.
+enum class Before { End, Home, All, Inside };
 
 // How many big steps the box's history keeps each way (README).
 constexpr int KeptSteps = 8;
@@ -74,12 +77,15 @@ class DeletionTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
 
 private slots:
+    // Set up as the program is, its memory included.
+    void initTestCase() { headwright::SetUpProgram(); }
     void init() { OpenWindow(); }
     void cleanup() { CloseWindow(); }
 
     void aBigDeletionIsOneStep_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("before");
+        QTest::addColumn<int>("at");  // where the cursor is, for Before::Inside
         QTest::addColumn<int>("key"); // 0: the context menu's Delete
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("left");
@@ -88,29 +94,48 @@ private slots:
         const QString head = QStringLiteral("head ") + word;
         const QString tail = word + QStringLiteral(" tail");
         const int ctrl = int(Qt::ControlModifier);
-        QTest::newRow("End Ctrl+Backspace") << head << int(Before::End) << int(Qt::Key_Backspace)
-                                            << ctrl << QStringLiteral("head ") << false;
-        QTest::newRow("Home Ctrl+Delete") << tail << int(Before::Home) << int(Qt::Key_Delete)
+        QTest::newRow("End Ctrl+Backspace")
+            << head << int(Before::End) << 0 << int(Qt::Key_Backspace) << ctrl
+            << QStringLiteral("head ") << false;
+        QTest::newRow("Home Ctrl+Delete") << tail << int(Before::Home) << 0 << int(Qt::Key_Delete)
                                           << ctrl << QStringLiteral("tail") << false;
         QTest::newRow("Home Ctrl+K")
-            << tail << int(Before::Home) << int(Qt::Key_K) << ctrl << QString() << true;
-        QTest::newRow("Ctrl+U") << head << int(Before::End) << int(Qt::Key_U) << ctrl << QString()
-                                << true;
+            << tail << int(Before::Home) << 0 << int(Qt::Key_K) << ctrl << QString() << true;
+        // Ctrl+K deletes from the cursor to the end, and no more; Ctrl+U the
+        // whole line, wherever the cursor is, as the toolkit's own line edit
+        // does with a few characters.
+        const QString other(4 * Mi, QLatin1Char('o'));
+        const int inside = int(word.size());
+        QTest::newRow("Ctrl+K inside, a few characters before")
+            << QStringLiteral("keep ") + word << int(Before::Inside) << 5 << int(Qt::Key_K) << ctrl
+            << QStringLiteral("keep ") << true;
+        QTest::newRow("Ctrl+K inside, many characters before")
+            << word + other << int(Before::Inside) << inside << int(Qt::Key_K) << ctrl << word
+            << true;
+        QTest::newRow("Ctrl+U inside") << word + QStringLiteral(" tail") << int(Before::Inside)
+                                       << inside << int(Qt::Key_U) << ctrl << QString() << true;
+        QTest::newRow("Ctrl+U inside, many characters after")
+            << QStringLiteral("head ") + word << int(Before::Inside) << 5 << int(Qt::Key_U) << ctrl
+            << QString() << true;
+        QTest::newRow("Ctrl+U") << head << int(Before::End) << 0 << int(Qt::Key_U) << ctrl
+                                << QString() << true;
         QTest::newRow("Ctrl+A Shift+Backspace")
-            << head << int(Before::All) << int(Qt::Key_Backspace) << int(Qt::ShiftModifier)
+            << head << int(Before::All) << 0 << int(Qt::Key_Backspace) << int(Qt::ShiftModifier)
             << QString() << false;
         QTest::newRow("Ctrl+A Ctrl+Delete")
-            << head << int(Before::All) << int(Qt::Key_Delete) << ctrl << QString() << false;
-        QTest::newRow("Ctrl+A keypad Delete") << head << int(Before::All) << int(Qt::Key_Delete)
-                                              << int(Qt::KeypadModifier) << QString() << false;
+            << head << int(Before::All) << 0 << int(Qt::Key_Delete) << ctrl << QString() << false;
+        QTest::newRow("Ctrl+A keypad Delete")
+            << head << int(Before::All) << 0 << int(Qt::Key_Delete) << int(Qt::KeypadModifier)
+            << QString() << false;
         QTest::newRow("Ctrl+A Backspace")
-            << head << int(Before::All) << int(Qt::Key_Backspace) << 0 << QString() << false;
+            << head << int(Before::All) << 0 << int(Qt::Key_Backspace) << 0 << QString() << false;
         QTest::newRow("Ctrl+A, the menu's Delete")
-            << head << int(Before::All) << 0 << 0 << QString() << false;
+            << head << int(Before::All) << 0 << 0 << 0 << QString() << false;
     }
     void aBigDeletionIsOneStep() {
         QFETCH(QString, text);
         QFETCH(int, before);
+        QFETCH(int, at);
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, left);
@@ -138,6 +163,9 @@ private slots:
         case Before::All:
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             break;
+        case Before::Inside:
+            box->setCursorPosition(at);
+            break;
         }
         QElapsedTimer taken;
         taken.start();
@@ -149,7 +177,9 @@ private slots:
         std::printf("%s: %.2f s\n", QTest::currentDataTag(), double(taken.elapsed()) / 1000.0);
         QCOMPARE(box->text(), left);
         if (copies) {
-            QVERIFY(QApplication::clipboard()->text() == text);
+            // What the key deleted, and nothing else.
+            QVERIFY(QApplication::clipboard()->text() ==
+                    (key == Qt::Key_K ? text.mid(left.size()) : text));
         }
 
         // Undo takes the step back in one, and redo makes it again; typing

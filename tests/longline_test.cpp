@@ -6,6 +6,7 @@
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
+#include "longlinewrap.h"
 #include "test_text.h"
 #include "window_checks.h"
 #include "window_fixture.h"
@@ -23,6 +24,22 @@ namespace {
 
 constexpr qsizetype Mi = qsizetype{1024} * 1024;
 
+// A text that counts the characters read from it.
+struct CountedText {
+    QStringView text;
+    mutable qsizetype read = 0;
+    qsizetype size() const { return text.size(); }
+    QChar operator[](qsizetype at) const {
+        ++read;
+        return text[at];
+    }
+};
+
+// Words of `length` letters, each followed by `gap`, to about 4 Mi characters.
+QString Words(qsizetype length, QChar gap = QLatin1Char(' ')) {
+    return (QString(length, QLatin1Char('w')) + gap).repeated(4 * Mi / (length + 1));
+}
+
 } // namespace
 
 using headwright::testing::Q;
@@ -33,6 +50,40 @@ class LongLineTest : public QObject, headwright::testing::WindowFixture {
 private slots:
     void init() { OpenWindow(); }
     void cleanup() { CloseWindow(); }
+
+    // Whether a text holds a run too long to wrap at word boundaries (more
+    // than 1024 characters between two spaces, tabs or line breaks), and the
+    // cost of finding out, counted in characters read: every Tags and every
+    // paste into the output box asks it of the whole text, so no character
+    // may be read more than twice, whatever the words' lengths. A scan
+    // that looked again from each character of a word read 4 Mi characters of
+    // 1,000-character words some 500 times over.
+    void theLongRunScanReadsNoCharacterMoreThanTwice_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("longRun");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("1,000-character words") << Words(1000) << false;
+        QTest::newRow("1,024-character words") << Words(1024) << false;
+        QTest::newRow("1,023-character words, tabs between")
+            << Words(1023, QLatin1Char('\t')) << false;
+        QTest::newRow("1,000-character lines") << Words(1000, QLatin1Char('\n')) << false;
+        QTest::newRow("1,000-character paragraphs")
+            << Words(1000, QChar::ParagraphSeparator) << false;
+        QTest::newRow("two-character words") << Words(2) << false;
+        QTest::newRow("500-character words, then one of 1,025")
+            << Words(500) + QString(1025, QLatin1Char('w')) << true;
+        QTest::newRow("1,025-character words") << Words(1025) << true;
+        QTest::newRow("no space at all") << QString(4 * Mi, QLatin1Char('w')) << true;
+    }
+    void theLongRunScanReadsNoCharacterMoreThanTwice() {
+        QFETCH(QString, text);
+        QFETCH(bool, longRun);
+        const CountedText counted{text};
+        QCOMPARE(headwright::HasLongRunIn(counted), longRun);
+        std::printf("%s: %lld characters, %lld read\n", QTest::currentDataTag(),
+                    static_cast<long long>(text.size()), static_cast<long long>(counted.read));
+        QVERIFY2(counted.read <= 2 * text.size() + 2048, "the scan read too many characters");
+    }
 
     void aButtonAnswersAfterALongLine_data() {
         QTest::addColumn<qsizetype>("length");

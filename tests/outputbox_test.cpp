@@ -4,6 +4,7 @@
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
+#include "program.h"
 #include "window_checks.h"
 #include "window_fixture.h"
 
@@ -21,6 +22,8 @@ class OutputBoxTest : public QObject, headwright::testing::WindowFixture {
     Q_OBJECT
 
 private slots:
+    // Set up as the program is, its memory included.
+    void initTestCase() { headwright::SetUpProgram(); }
     void init() { OpenWindow(); }
     void cleanup() { CloseWindow(); }
 

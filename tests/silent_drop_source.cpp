@@ -2,19 +2,23 @@
 // text/plain;charset=utf-8 to the window at the root position X Y by the
 // XDND protocol, drops it there, and then ignores every request for the
 // drop's data, or with "targets" answers only the request for its formats
-// (TARGETS) and never sends the text. Prints "asked" and the target for each
-// request, then "finished" with the seconds from the drag's start to the
-// target's word that it is done. Ends with status 0 once that came, 1 where it took
-// more than 60 s. Like other programs' sources, it offers the text under the
-// older names too (UTF8_STRING, text/plain).
+// (TARGETS) and never sends the text, or with "text TEXT" answers every
+// request as another program's source does, with TEXT as UTF-8. Prints
+// "asked" and the target for each request, then "finished" with the seconds
+// from the drag's start to the target's word that it is done. Ends with
+// status 0 once that came, 1 where it took more than 60 s. Like other
+// programs' sources, it offers the text under the older names too
+// (UTF8_STRING, text/plain).
 //
-//   silent_drop_source X Y [targets]
+//   silent_drop_source X Y [targets | text TEXT]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <poll.h>
 
 namespace {
@@ -76,7 +80,9 @@ int main(int argc, char** argv) {
     }
     const int x = std::atoi(argv[1]);
     const int y = std::atoi(argv[2]);
-    const bool answersTargets = argc > 3 && std::strcmp(argv[3], "targets") == 0;
+    const bool answersText = argc > 4 && std::strcmp(argv[3], "text") == 0;
+    const bool answersTargets = answersText || (argc > 3 && std::strcmp(argv[3], "targets") == 0);
+    const char* given = answersText ? argv[4] : "";
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "silent_drop_source: no X display\n");
@@ -137,11 +143,21 @@ int main(int argc, char** argv) {
             char* name = XGetAtomName(display, request.target);
             std::printf("asked %s\n", name != nullptr ? name : "?");
             XFree(name);
-            if (answersTargets && request.target == targets) {
-                const Atom offered[] = {targets, text};
-                XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
-                                PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
-                                2);
+            const Atom names[] = {text, atom("UTF8_STRING"), atom("text/plain")};
+            const bool asksText =
+                std::find(std::begin(names), std::end(names), request.target) != std::end(names);
+            if (answersText && asksText) {
+                XChangeProperty(display, request.requestor, request.property, request.target, 8,
+                                PropModeReplace, reinterpret_cast<const unsigned char*>(given),
+                                int(std::strlen(given)));
+            }
+            if ((answersTargets && request.target == targets) || (answersText && asksText)) {
+                if (request.target == targets) {
+                    const Atom offered[] = {targets, text};
+                    XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
+                                    PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(offered), 2);
+                }
                 XEvent reply{};
                 reply.xselection.type = SelectionNotify;
                 reply.xselection.requestor = request.requestor;

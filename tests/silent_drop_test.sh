@@ -6,7 +6,9 @@
 # costs the toolkit's fixed wait of 5 s. The program must read the text once
 # (the toolkit asks once under each name the source offers it by, here two),
 # end the drop, still answer keys, and leave the box as it was, read back by
-# copying it out before and after. The bounds only catch a hang.
+# copying it out before and after. The bounds only catch a hang. A source
+# that gives a small text, as another program's does, has it inserted into
+# the box where it is dropped, and nothing else changes.
 # Usage: with-xvfb.sh silent_drop_test.sh HEADWRIGHT SILENT_DROP_SOURCE
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
@@ -22,7 +24,7 @@ copied() { # copied WINDOW X Y: what the box at X Y holds
     timeout 10 xclip -out -selection clipboard 2>&1
 }
 
-run() { # run title|output silent|targets
+run() { # run title|output silent|targets|text
     local box=$1 mode=$2 pid wid top x y out before questions
     "$program" >/dev/null 2>&1 &
     pid=$!
@@ -46,6 +48,7 @@ run() { # run title|output silent|targets
     sleep 0.3
     local args=($((X + x)) $((Y + y)))
     [[ $mode == targets ]] && args+=(targets)
+    [[ $mode == text ]] && args+=(text dropped)
     out=$(timeout 150 "$source" "${args[@]}")
     local status=$?
     echo "$box, $mode: $(echo $out)"
@@ -53,8 +56,10 @@ run() { # run title|output silent|targets
     # Each name at most once: a second read would ask again.
     questions=$(grep -c '^asked' <<<"$out")
     names=$(grep '^asked' <<<"$out" | sort -u | wc -l)
-    ((questions <= 2 && names == questions)) ||
-        { kill "$pid"; echo "asked $questions times"; return 1; }
+    if [[ $mode != text ]]; then
+        ((questions <= 2 && names == questions)) ||
+            { kill "$pid"; echo "asked $questions times"; return 1; }
+    fi
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "the program ended"
         return 1
@@ -62,11 +67,16 @@ run() { # run title|output silent|targets
     out=$(copied "$wid" "$x" "$y")
     kill "$pid"
     wait "$pid" 2>/dev/null
-    [[ $out == "$before" ]] || { echo "the box holds: $out"; return 1; }
+    if [[ $mode == text ]]; then
+        [[ $out == *dropped* && ${out/dropped/} == "$before" ]] ||
+            { echo "the box holds: $out"; return 1; }
+    else
+        [[ $out == "$before" ]] || { echo "the box holds: $out"; return 1; }
+    fi
 }
 
 for box in title output; do
-    for mode in silent targets; do
+    for mode in silent targets text; do
         check "a drop onto the $box box from a $mode source" run "$box" "$mode"
     done
 done

@@ -256,6 +256,30 @@ def check_output_box(box, window):
         start += len(row)
     check(tops == sorted(set(tops)), f"Head block: rows shown are not one below another: {tops}")
 
+    # At the very end of the text, where the caret stands after the last
+    # character, the line is the last row; after a final line break it is the
+    # empty line that starts there.
+    for ending in ("", "\n"):
+        Atspi.EditableText.set_text_contents(
+            box, "\r\n".join(OUTPUT_LINES) + ending.replace("\n", "\r\n"))
+        text = whole + ending
+        n = len(text)
+        last = OUTPUT_LINES[-1] + ending
+        at_end = "" if ending else last
+        wants = {
+            "at": (at_end, n - len(at_end), n),
+            "before": ((OUTPUT_LINES[-2] + "\n", n - len(last) - len(OUTPUT_LINES[-2]) - 1,
+                        n - len(last)) if not ending else (last, n - len(last), n)),
+            "after": ("", n, n),
+        }
+        for way, ask in (("at", Atspi.Text.get_text_at_offset),
+                         ("before", Atspi.Text.get_text_before_offset),
+                         ("after", Atspi.Text.get_text_after_offset)):
+            r = ask(box, n, boundary.LINE_START)
+            got = (r.content, r.start_offset, r.end_offset)
+            check(got == wants[way], f"Head block{' ending in a line break' if ending else ''}: "
+                  f"line {way} the end ({n}) is {got!r}, want {wants[way]!r}")
+
 
 def find_output(app):
     found = []

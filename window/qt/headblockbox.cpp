@@ -8,6 +8,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstddef>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,6 +28,21 @@ QString WithCrLf(QString text) {
 // after it is emptied (its undo history and its tables of blocks and pieces
 // keep their size); it is replaced rather than emptied.
 constexpr int LargeDocument = 64 * 1024;
+
+#if defined(__GLIBC__)
+// The C library keeps the small blocks a freed document leaves for this
+// process unless asked to give them back; giving them back costs the next
+// layout a page fault for each page it takes again, so they are given back
+// only when the document freed this much of the heap or more (a million short
+// lines take hundreds of MiB).
+constexpr std::size_t BigFree = std::size_t{32} * 1024 * 1024;
+
+// The bytes of the C library's heap in use; big blocks, which the library
+// maps and unmaps by themselves, are not counted.
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+#endif
 
 // Where the document's `position` falls in `text`, the text it was set to:
 // the document keeps CR LF as one break, and any other break as one.
@@ -68,6 +84,9 @@ void HeadBlockBox::Watch(QTextDocument* document) {
 }
 
 void HeadBlockBox::ReplaceDocument() {
+#if defined(__GLIBC__)
+    const std::size_t inUse = HeapInUse();
+#endif
     auto* fresh = new QTextDocument(this);
     fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     fresh->setDefaultFont(document()->defaultFont());
@@ -81,9 +100,9 @@ void HeadBlockBox::ReplaceDocument() {
     }
     Watch(fresh);
 #if defined(__GLIBC__)
-    // The C library keeps the many small blocks freed with the old document
-    // for this process unless asked to give them back.
-    malloc_trim(0);
+    if (const std::size_t left = HeapInUse(); left < inUse && inUse - left >= BigFree) {
+        malloc_trim(0);
+    }
 #endif
 }
 

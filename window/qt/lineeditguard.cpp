@@ -245,14 +245,32 @@ bool LineEditGuard::ReplaceIfBig(const QString& text) {
     return true;
 }
 
-void LineEditGuard::Paste() {
-    // Nothing to paste leaves the box as it was. A small text is pasted the
-    // toolkit's way, which keeps it a step of its own in the undo history;
-    // its source has just answered, so asking it again is quick.
-    const QString text = ClipboardText(QClipboard::Clipboard);
-    if (!text.isEmpty() && !ReplaceIfBig(text)) {
-        box_->paste();
+void LineEditGuard::StartStep() {
+    // The toolkit's undo history starts a new step wherever the cursor moves.
+    const int at = box_->cursorPosition();
+    const int away = at > 0 ? at - 1 : at + 1;
+    if (away <= box_->text().size()) {
+        box_->setCursorPosition(away);
+        box_->setCursorPosition(at);
     }
+}
+
+void LineEditGuard::Paste() {
+    // Nothing to paste leaves the box as it was. A small text is put in as a
+    // step of its own in the undo history, as the toolkit's paste does; the
+    // toolkit's own paste would ask the clipboard's owner for it again.
+    const QString text = ClipboardText(QClipboard::Clipboard);
+    if (text.isEmpty() || ReplaceIfBig(text)) {
+        return;
+    }
+    const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    const int length = box_->selectionLength();
+    StartStep();
+    if (length > 0) {
+        box_->setSelection(start, length);
+    }
+    box_->insert(text);
+    StartStep();
 }
 
 void LineEditGuard::Cut() {

@@ -115,6 +115,8 @@ private:
     bool IsBig(const QString& text) const;
     // Makes a big step itself; false where the toolkit's own way is light.
     bool ReplaceIfBig(const QString& text);
+    // Ends the undo history's step, so that the next edit starts another.
+    void StartStep();
     void Paste();
     void Cut();
     bool KeyPress(QKeyEvent* event);

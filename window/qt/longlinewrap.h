@@ -11,11 +11,16 @@
 // Shown by the ctest lane robustness.offscreen,
 // RobustnessTest::aLongLineWithoutSpacesShowsQuickly and
 // RobustnessTest::theOutputWrapsAtWordsAgainAfterALongLine, and by
-// longline.offscreen, LongLineTest::aButtonAnswersAfterALongLine.
+// longline.offscreen, LongLineTest::aButtonAnswersAfterALongLine; what the
+// check for a long run costs, by
+// LongLineTest::theLongRunScanReadsNoCharacterMoreThanTwice.
 //
 // The output box (headblockbox.cpp) takes its wrap mode from here.
 #pragma once
 
+#include "form.h"
+
+#include <QChar>
 #include <QStringView>
 #include <QTextOption>
 
@@ -27,8 +32,42 @@ namespace headwright {
 inline constexpr QTextOption::WrapMode WordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 inline constexpr QTextOption::WrapMode QuickWrap = QTextOption::WrapAnywhere;
 
-// Whether `text` holds a run too long to wrap at word boundaries quickly.
-bool HasLongRun(QStringView text);
+// A run longer than this fills many of the box's rows either way, so wrapping
+// it anywhere shows it the same.
+inline constexpr auto LongestQuickRun = static_cast<qsizetype>(form::LongestQuickRun);
+
+// Only a space or a tab is sure to let a line break: everything else counts
+// towards a run, which at worst wraps anywhere a text that would have broken.
+inline bool BreaksRun(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// Whether `text` (anything with size() and operator[] giving a QChar) holds
+// a run too long to wrap at word boundaries quickly. A run that may start at
+// `from` is too long unless one of the next LongestQuickRun + 1 characters
+// breaks it; looking from the far end of that window back finds the last
+// break in it, after which the next run may start, so a text with a break
+// every few characters is read only about once every LongestQuickRun
+// characters, and no character is read more than twice.
+template <typename Text> bool HasLongRunIn(const Text& text) {
+    qsizetype from = 0;
+    while (text.size() - from > LongestQuickRun) {
+        qsizetype at = from + LongestQuickRun;
+        while (at >= from && !BreaksRun(text[at])) {
+            --at;
+        }
+        if (at < from) {
+            return true;
+        }
+        from = at + 1;
+    }
+    return false;
+}
+
+inline bool HasLongRun(QStringView text) {
+    return HasLongRunIn(text);
+}
 
 // Whether a block of `document` that the change of `added` characters at
 // `position` touched holds such a run.

@@ -16,7 +16,9 @@
 //
 // Shown by the ctest lane silentclipboard.x11,
 // SilentClipboardTest::aSilentOwnerPastesNothing (a silent owner of the
-// test's own counts the questions); the guard's own copy of the line edit's
+// test's own counts the questions) and
+// SilentClipboardTest::aLiveOwnerIsAskedForItsTextOnce (one that answers);
+// the guard's own copy of the line edit's
 // menu by contextmenu.offscreen and contextmenu.x11,
 // ContextMenuTest::theMenuHasTheToolkitsItems.
 //

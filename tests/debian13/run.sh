@@ -25,7 +25,7 @@
 #
 #   tests/debian13/run.sh [COMMAND...]
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../setup.sh"
 
 suite=trixie

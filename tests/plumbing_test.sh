@@ -11,7 +11,22 @@
 #   plumbing_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
-source "$src/tests/checks.sh"
+passed=0 failed=0
+
+# This test's own check, not checks.sh's, which it tests: runs COMMAND...,
+# counts it, and on a failure names it with the end of what it printed.
+#   check DESCRIPTION COMMAND...
+check() {
+    local what=$1 out
+    shift
+    if out=$("$@" 2>&1); then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $what"
+        tail -n 20 <<<"$out" | sed 's/^/    /'
+        failed=$((failed + 1))
+    fi
+}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -165,7 +180,6 @@ fi
 # The shell tests' own checks, in a shell of their own.
 checks_status() { # checks_status COMMAND...: one check of COMMAND, then report
     (
-        passed=0 failed=0
         source "$src/tests/checks.sh"
         check "a check" "$@"
         report
@@ -174,6 +188,5 @@ checks_status() { # checks_status COMMAND...: one check of COMMAND, then report
 check "checks.sh: report fails after a failed check" exits_with 1 checks_status false
 check "checks.sh: report passes after a passed check" exits_with 0 checks_status true
 
-# This test's verdict is its own count, not report's alone.
-report
+echo "$passed passed, $failed failed"
 ((failed == 0))

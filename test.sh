@@ -17,7 +17,7 @@
 #   ./test.sh PRESET... LANE   those tests in those presets
 #   ./test.sh ... -- ARG...    ARG... passed on to CTest (e.g. -- -L x11)
 set -euo pipefail
-source "$(dirname "$0")/setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 HEADWRIGHT_TEST_PRESETS=(test sanitize windows)
 
@@ -95,49 +95,66 @@ headwright_test_preset() {
     fi
 }
 
-headwright_test_arguments "$@"
-headwright_log_start test
-headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_TEST_PACKAGES[@]}" \
-    "${HEADWRIGHT_WINDOWS_PACKAGES[@]}"
-# CTest runs two more tests than this at a time (see tests/CMakeLists.txt).
-jobs=$(nproc)
-# The suite's builds go through ccache, so that a new clone recompiles only
-# what changed since the last run on this machine (paths inside the clone
-# are taken relative to it). The reproducibility check builds without it.
-if command -v ccache >/dev/null; then
-    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
-    export CCACHE_BASEDIR=$HEADWRIGHT_ROOT
-fi
-
-if [[ -n $lane ]]; then
-    chosen=()
+# Tests each chosen preset, then, on a whole run, the Debian 13 lane, and
+# ends with the run's report: "passed: ..." naming each part that ran, or
+# "failed: ..." naming each that failed, and a non-zero status.
+headwright_test_run() {
+    failed=()
     for preset in "${presets[@]}"; do
-        headwright_test_has_lane "$preset" && chosen+=("$preset")
+        headwright_test_preset "$preset"
     done
-    if ((${#chosen[@]} == 0)); then
-        echo "failed: no test matches '$lane' in ${presets[*]} (ctest --preset PRESET -N lists them)" >&2
+    # The whole suite again on Debian 13, for a whole run only, unless a
+    # person asks to skip it (CI never skips it); a skipped lane is not
+    # counted as passed.
+    if ((whole)); then
+        if [[ ${HEADWRIGHT_SKIP_DEBIAN13:-} == 1 && ${CI:-} != true ]]; then
+            echo "debian13: skipped (HEADWRIGHT_SKIP_DEBIAN13=1)"
+        else
+            presets+=(debian13)
+            headwright_test_debian13 || failed+=("debian13 (build/logs/debian13*.log)")
+        fi
+    fi
+    if ((${#failed[@]})); then
+        echo "failed: ${#failed[@]} of ${#presets[@]} parts of the run:" >&2
+        printf '    %s\n' "${failed[@]}" >&2
         exit 1
     fi
-    presets=("${chosen[@]}")
-fi
+    echo "passed: ${presets[*]}${lane:+ (tests matching \"$lane\")}"
+}
 
-failed=()
-for preset in "${presets[@]}"; do
-    headwright_test_preset "$preset"
-done
-# The whole suite again on Debian 13, for a whole run only, unless a person
-# asks to skip it (CI never skips it); a skipped lane is not counted as passed.
-if ((whole)); then
-    if [[ ${HEADWRIGHT_SKIP_DEBIAN13:-} == 1 && ${CI:-} != true ]]; then
-        echo "debian13: skipped (HEADWRIGHT_SKIP_DEBIAN13=1)"
-    else
-        presets+=(debian13)
-        "$HEADWRIGHT_ROOT/tests/debian13/run.sh" || failed+=("debian13 (build/logs/debian13*.log)")
+headwright_test_debian13() {
+    "$HEADWRIGHT_ROOT/tests/debian13/run.sh"
+}
+
+headwright_test_main() {
+    headwright_test_arguments "$@"
+    headwright_log_start test
+    headwright_install "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_TEST_PACKAGES[@]}" \
+        "${HEADWRIGHT_WINDOWS_PACKAGES[@]}"
+    # CTest runs two more tests than this at a time (see tests/CMakeLists.txt).
+    jobs=$(nproc)
+    # The suite's builds go through ccache, so that a new clone recompiles only
+    # what changed since the last run on this machine (paths inside the clone
+    # are taken relative to it). The reproducibility check builds without it.
+    if command -v ccache >/dev/null; then
+        export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+        export CCACHE_BASEDIR=$HEADWRIGHT_ROOT
     fi
-fi
-if ((${#failed[@]})); then
-    echo "failed: ${#failed[@]} of ${#presets[@]} parts of the run:" >&2
-    printf '    %s\n' "${failed[@]}" >&2
-    exit 1
-fi
-echo "passed: ${presets[*]}${lane:+ (tests matching \"$lane\")}"
+
+    if [[ -n $lane ]]; then
+        chosen=()
+        for preset in "${presets[@]}"; do
+            headwright_test_has_lane "$preset" && chosen+=("$preset")
+        done
+        if ((${#chosen[@]} == 0)); then
+            echo "failed: no test matches '$lane' in ${presets[*]} (ctest --preset PRESET -N lists them)" >&2
+            exit 1
+        fi
+        presets=("${chosen[@]}")
+    fi
+
+    headwright_test_run
+}
+
+# Sourced (by the suite's own tests), it only defines the functions above.
+[[ ${BASH_SOURCE[0]} != "$0" ]] || headwright_test_main "$@"

@@ -8,8 +8,16 @@
 # $HEADWRIGHT_DEBIAN13_CACHE (default /var/cache/headwright/debian13, about
 # 3 GB). It is made again when setup.sh's package lists or the apt sources
 # change. Each run mounts /proc, /sys, /dev and fresh /tmp and /dev/shm into
-# it; whatever happens, the processes still running inside are killed (found
-# by their root folder) and everything is unmounted, deepest first.
+# it.
+#
+# The lane runs in process and mount namespaces of its own (unshare), whose
+# first process is this script: it owns exactly the processes it started and
+# the mounts it made, and has nothing to look for. At its end, or on a
+# signal, it ends every other process of its namespace and unmounts
+# everything, deepest first; should it be killed outright, the kernel ends
+# them all with it and the mounts go with the namespace. The mounts are
+# private (where the root folder is no mount point, as in a chroot, each is
+# made private as it is mounted), so that none reaches another namespace.
 #
 # Needs root (debootstrap, chroot, mount). Prints one short line per step;
 # the rest goes to build/logs/debian13.log (and the inner run's own log is
@@ -17,46 +25,62 @@
 #
 #   tests/debian13/run.sh [COMMAND...]
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../setup.sh"
 
 suite=trixie
 cache=${HEADWRIGHT_DEBIAN13_CACHE:-/var/cache/headwright/debian13}
 sources=/etc/apt/sources.list.d/debian.sources
 std_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-# As the last lane of ./test.sh (no command given): only where the machine
-# is not Debian 13 itself (./test.sh itself leaves the lane out when a person
-# asks to skip it).
-if (($# == 0)); then
-    if [[ $(. /etc/os-release && echo "${VERSION_ID:-}") == 13 ]]; then
-        echo "debian13: this machine runs Debian 13, so the suite above was the Debian 13 lane"
-        exit 0
-    fi
-fi
-# Root through sudo, as the set-up's installs do, when there is sudo.
-if ((EUID != 0)) && command -v sudo >/dev/null; then
-    exec sudo --preserve-env=CI,HEADWRIGHT_DEBIAN13_CACHE "$0" "$@"
-fi
-((EUID == 0)) || {
-    echo "debian13: needs root (debootstrap, chroot and mounts): run ./test.sh as root," \
-        "or skip this lane with HEADWRIGHT_SKIP_DEBIAN13=1" >&2
-    exit 1
-}
-(($# > 0)) || set -- ./test.sh
-
-headwright_log_start debian13
-started=$SECONDS
-mounted_roots=()
-fresh=""
-
-# Processes whose root folder is $1 or lies below it.
-processes_in() {
-    local p r
-    for p in /proc/[0-9]*; do
-        r=$(readlink "$p/root" 2>/dev/null) || continue
-        [[ $r == "$1" || $r == "$1"/* ]] && echo "${p#/proc/}"
+# Runs this script again as the first process of new process and mount
+# namespaces, hands a signal on to it, and exits with its status.
+run_in_namespaces() {
+    local mounts=private
+    # Where the root folder is no mount point (in a chroot), its propagation
+    # cannot be changed: /proc is then made private and mounted by hand.
+    unshare --mount --propagation private true 2>/dev/null || mounts=chroot
+    local ns=(unshare --pid --fork --mount --mount-proc --propagation private --kill-child=SIGTERM)
+    [[ $mounts == private ]] || ns=(unshare --pid --fork --mount --propagation unchanged --kill-child=SIGTERM)
+    HEADWRIGHT_DEBIAN13_NAMESPACE=$mounts "${ns[@]}" "$0" "$@" &
+    lane=$!
+    local signal
+    for signal in INT TERM HUP; do
+        # shellcheck disable=SC2064 # the signal's name, now
+        trap "kill -$signal \$(cat /proc/$lane/task/$lane/children 2>/dev/null) 2>/dev/null" "$signal"
     done
-    return 0
+    local status
+    while :; do
+        status=0
+        wait "$lane" || status=$?
+        kill -0 "$lane" 2>/dev/null || break
+    done
+    exit "$status"
+}
+
+# Inside the namespaces: this script must be their first process, or ending
+# "every other process" would reach beyond them.
+enter_namespaces() {
+    if (($$ != 1)); then
+        echo "debian13: not the first process of a process namespace of its own" >&2
+        exit 1
+    fi
+    if [[ $HEADWRIGHT_DEBIAN13_NAMESPACE == chroot ]]; then
+        if ! mount --make-private /proc || ! mount -t proc proc /proc; then
+            echo "debian13: cannot give the lane a /proc of its own" >&2
+            exit 1
+        fi
+    fi
+}
+
+# Ends every process of the namespace but this one, politely, then not.
+end_other_processes() {
+    kill -TERM -1 2>/dev/null || return 0
+    for _ in $(seq 20); do
+        sleep 0.1
+        kill -0 -1 2>/dev/null || return 0
+    done
+    kill -KILL -1 2>/dev/null || true
+    sleep 0.2
 }
 
 # Mount points at or below $1, deepest first (later mounts first among equals).
@@ -66,20 +90,11 @@ mounts_under() {
         /proc/self/mountinfo | sort -k1,1nr -k2,2nr | cut -d' ' -f3-
 }
 
-# Kills what still runs inside $1 (politely, then not), then unmounts all.
+# Unmounts everything under $1, deepest first (after the processes that may
+# use it have ended).
 release_root() {
-    local root=$1 pids i m
-    for i in 1 2 3; do
-        mapfile -t pids < <(processes_in "$root")
-        ((${#pids[@]})) || break
-        echo "killing ${#pids[@]} processes left inside $root: ${pids[*]}" >>"$HEADWRIGHT_LOG"
-        kill -TERM "${pids[@]}" 2>/dev/null || true
-        sleep 2
-        mapfile -t pids < <(processes_in "$root")
-        ((${#pids[@]})) && kill -KILL "${pids[@]}" 2>/dev/null
-        sleep 0.5
-    done
-    for i in 1 2 3; do
+    local root=$1 pids m _
+    for _ in 1 2 3; do
         mapfile -t pids < <(mounts_under "$root")
         ((${#pids[@]})) || return 0
         for m in "${pids[@]}"; do
@@ -93,15 +108,12 @@ cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
     local root
+    end_other_processes
     for root in "${mounted_roots[@]}"; do release_root "$root"; done
     [[ -d $cache/root.new ]] && rm -rf --one-file-system "$cache/root.new"
     [[ -n $fresh && -d $fresh ]] && rm -rf --one-file-system "$fresh"
     exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
 
 # Mounts what a running system needs into $1.
 mount_root() {
@@ -111,8 +123,8 @@ mount_root() {
     mount --bind /sys "$root/sys" && mount --make-private "$root/sys"
     mount --bind /dev "$root/dev" && mount --make-private "$root/dev"
     mount --bind /dev/pts "$root/dev/pts" && mount --make-private "$root/dev/pts"
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
+    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm" && mount --make-private "$root/dev/shm"
+    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp" && mount --make-private "$root/tmp"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
@@ -133,6 +145,71 @@ clone_into() {
     git clone -q --no-hardlinks "$HEADWRIGHT_ROOT" "$root/root/headwright"
     git -C "$root/root/headwright" checkout -q --detach "$(git -C "$HEADWRIGHT_ROOT" rev-parse HEAD)"
 }
+
+# Runs COMMAND... inside $1, its output in the log and on the screen; when it
+# fails, copies its logs next to the lane's and fails.
+#   run_inside ROOT COMMAND...
+run_inside() {
+    local root=$1 status=0 log out writer
+    shift
+    printf '\n== running %s inside %s\n' "$*" "$root" >>"$HEADWRIGHT_LOG"
+    exec {out}> >(tee -a "$HEADWRIGHT_LOG" | sed -u 's/^/debian13:   /')
+    writer=$!
+    # In the background, so that a signal to this script is handled at once
+    # (bash runs traps only between foreground commands). Its status is the
+    # command's, even when something it started still holds its output.
+    in_root "$root" "$@" >&"$out" 2>&1 {out}>&- &
+    wait $! || status=$?
+    exec {out}>&-
+    for _ in $(seq 50); do
+        kill -0 "$writer" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ((status != 0)); then
+        for log in "$root"/root/headwright/build/logs/*.log; do
+            [[ -f $log ]] && cp "$log" "$HEADWRIGHT_BUILD/logs/debian13-$(basename "$log")"
+        done
+        echo "failed: the Debian 13 lane ($* exited with $status); its logs are in build/logs/debian13-*.log" >&2
+        return 1
+    fi
+}
+
+# The lane's functions alone, for the suite's own tests, when sourced.
+[[ ${BASH_SOURCE[0]} == "$0" ]] || return 0
+
+# As the last lane of ./test.sh (no command given): only where the machine
+# is not Debian 13 itself (./test.sh itself leaves the lane out when a person
+# asks to skip it).
+if (($# == 0)); then
+    if [[ $(. /etc/os-release && echo "${VERSION_ID:-}") == 13 ]]; then
+        echo "debian13: this machine runs Debian 13, so the suite above was the Debian 13 lane"
+        exit 0
+    fi
+fi
+# Root through sudo, as the set-up's installs do, when there is sudo.
+if ((EUID != 0)) && command -v sudo >/dev/null; then
+    exec sudo --preserve-env=CI,HEADWRIGHT_DEBIAN13_CACHE "$0" "$@"
+fi
+((EUID == 0)) || {
+    echo "debian13: needs root (debootstrap, chroot and mounts): run ./test.sh as root," \
+        "or skip this lane with HEADWRIGHT_SKIP_DEBIAN13=1" >&2
+    exit 1
+}
+(($# > 0)) || set -- ./test.sh
+if [[ -z ${HEADWRIGHT_DEBIAN13_NAMESPACE:-} ]]; then
+    run_in_namespaces "$@"
+fi
+enter_namespaces
+
+headwright_log_start debian13
+started=$SECONDS
+mounted_roots=()
+fresh=""
+
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 # The archive this machine installs Debian from.
 archive=$(awk '/^URIs:/ { print $2; exit }' "$sources")
@@ -176,6 +253,7 @@ if [[ ! -f $cache/key || $(cat "$cache/key") != "$key" || ! -d $cache/root || ! 
         headwright_install "${packages[@]}"'
     in_root "$cache/root.new" apt-get clean >>"$HEADWRIGHT_LOG" 2>&1
     rm -rf "$cache/root.new/root/headwright"
+    end_other_processes
     release_root "$cache/root.new"
     mounted_roots=()
     rm -rf --one-file-system "$cache/root"
@@ -189,19 +267,7 @@ root=$cache/root
 mount_root "$root"
 clone_into "$root"
 echo "debian13: running $* in Debian $(cat "$root/etc/debian_version") on $(git -C "$HEADWRIGHT_ROOT" rev-parse --short HEAD)"
-printf '\n== running %s inside %s\n' "$*" "$root" >>"$HEADWRIGHT_LOG"
-status=0
-# In the background, so that a signal to this script is handled at once
-# (bash runs traps only between foreground commands).
-(in_root "$root" "$@" 2>&1 | tee -a "$HEADWRIGHT_LOG" | sed -u 's/^/debian13:   /') &
-wait $! || status=$?
-if ((status != 0)); then
-    for log in "$root"/root/headwright/build/logs/*.log; do
-        [[ -f $log ]] && cp "$log" "$HEADWRIGHT_BUILD/logs/debian13-$(basename "$log")"
-    done
-    echo "failed: the Debian 13 lane ($* exited with $status); its logs are in build/logs/debian13-*.log" >&2
-    exit 1
-fi
+run_inside "$root" "$@" || exit 1
 
 # The release package is the one built on Debian 12: Debian 13's lintian
 # finds nothing to say against it, apt installs it on a fresh Debian 13

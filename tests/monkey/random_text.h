@@ -43,10 +43,11 @@ struct TextRules {
     bool marks = true;
     // Letters of the scripts whose fonts position marks (GPOS mark and
     // mark-to-mark lookups): Arabic, Hebrew and Greek. Off for the Windows
-    // program under Wine 8, whose mark-to-mark positioning can die on their
-    // runs even with no mark in the text; each such letter is then a Cyrillic
-    // one, whose font under Wine positions nothing, drawn from the same roll,
-    // so that every other unit of a seed's texts stays as it was.
+    // program under Wine 8, whose mark-to-mark positioning can die on letters
+    // even with no mark in the text, by the fonts it sees (see the notes on
+    // Wine); each such letter is then a Cyrillic one, which lives under the
+    // font set that tests/win32/with-wine.sh gives Wine, drawn from the same
+    // roll, so that every other unit of a seed's texts stays as it was.
     bool markPositionedScripts = true;
 };
 

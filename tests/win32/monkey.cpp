@@ -26,8 +26,9 @@
 // Its random texts hold no combining marks and no letters of the scripts whose
 // fonts position marks (Arabic, Hebrew, Greek): Wine 8's own text shaping dies
 // on some marks after some letters, and in its mark-to-mark positioning
-// (GPOS_apply_MarkToMark) on runs of those scripts even with no mark (see the
-// notes on Wine in CONTRIBUTING.md); that is Wine's fault, not the program's.
+// (GPOS_apply_MarkToMark) on plain letters under some fonts, which is why
+// with-wine.sh gives Wine a font set of its own (see the notes on Wine in
+// CONTRIBUTING.md); that is Wine's fault, not the program's.
 #include "expected.h"
 #include "monkey/random_text.h"
 #include "monkey/run_length.h"

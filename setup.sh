@@ -4,6 +4,7 @@
 # compiler and test output goes to a log under build/logs/; when a step fails,
 # its name and the end of the log are printed and the calling script stops
 # with a non-zero status. Sourced, not run.
+# shellcheck shell=bash
 
 set -o pipefail
 HEADWRIGHT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -16,16 +17,16 @@ HEADWRIGHT_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayl
 # What the test suite needs on top: GoogleTest, an X server, a headless Wayland
 # compositor with XWayland, the tools that check the version record, the
 # desktop files and the Debian package (lintian among them), diffoscope to
-# show where two builds differ, and clang with its sanitizers, libFuzzer, clang-format and
-# clang-tidy (and llvm, for llvm-symbolizer, which names the functions in the
-# sanitizers' reports); xclip and xdotool own the clipboard and drive the
+# show where two builds differ, shellcheck for the scripts, and clang with its
+# sanitizers, libFuzzer, clang-format and clang-tidy (and llvm, for
+# llvm-symbolizer, which names the functions in the sanitizers' reports); xclip and xdotool own the clipboard and drive the
 # window from outside; Xlib and XTest for the monkey; ccache keeps what the
 # suite's builds compiled, for the next run. The sanitizer runtime
 # exists only under a name with LLVM's version in it: the % in
 # libclang-rt-%-dev becomes the version of the release's own clang.
 HEADWRIGHT_TEST_PACKAGES=(libgtest-dev xvfb x11-utils weston xwayland binutils-mingw-w64-x86-64
     desktop-file-utils appstream dpkg-dev file lintian
-    clang libclang-rt-%-dev llvm clang-format clang-tidy diffoscope-minimal
+    clang libclang-rt-%-dev llvm clang-format clang-tidy shellcheck diffoscope-minimal
     xclip xdotool libx11-dev libxtst-dev ccache)
 # The screen-reader lane: Orca, speaking through speech-dispatcher and
 # espeak-ng into libao, a window manager, the X keyboard, the accessibility
@@ -48,12 +49,9 @@ HEADWRIGHT_BENCH_PACKAGES=(libx11-dev xvfb valgrind)
 
 # Every package that one of the lists above names, one a line.
 headwright_all_packages() {
-    local list items
-    for list in ${!HEADWRIGHT_*}; do
-        [[ $list == *PACKAGES ]] || continue
-        items="$list[@]"
-        printf '%s\n' "${!items}"
-    done | sort -u
+    printf '%s\n' "${HEADWRIGHT_PACKAGES[@]}" "${HEADWRIGHT_TEST_PACKAGES[@]}" \
+        "${HEADWRIGHT_WINDOWS_PACKAGES[@]}" "${HEADWRIGHT_PACKAGE_PACKAGES[@]}" \
+        "${HEADWRIGHT_BENCH_PACKAGES[@]}" | sort -u
 }
 
 # Starts the log of one script: build/logs/NAME.log, new each time.

@@ -13,8 +13,8 @@ headwright_build release
 
 capture() {
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$HEADWRIGHT_BUILD/app/headwright" &
-    local app=$! id="" i
-    for i in $(seq 100); do
+    local app=$! id=""
+    for _ in $(seq 100); do
         id=$(xwininfo -root -tree | awk '/"Quorvel Headwright V 1.0a"/ { print $1; exit }')
         [[ -n $id ]] && break
         sleep 0.1

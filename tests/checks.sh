@@ -1,6 +1,7 @@
 # Checks for the shell tests, sourced by them: each check runs a command,
 # counts it, and on a failure names it with the end of what it printed;
 # `report` prints the count and fails if any check did.
+# shellcheck shell=bash
 passed=0 failed=0
 
 check() { # check DESCRIPTION COMMAND...

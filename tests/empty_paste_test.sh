@@ -14,7 +14,7 @@ hint='Cut & paste tags from this box.'
 box_x=150 box_y=$((144 + 30)) client_height=213
 
 run() { # run clipboard|primary
-    local selection=$1 pid wid height top out
+    local selection=$1 pid wid top out HEIGHT
     "$program" >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 100); do
@@ -24,6 +24,7 @@ run() { # run clipboard|primary
     done
     [[ -n $wid ]] || { echo "no window"; kill "$pid"; return 1; }
     sleep 0.5
+    # Sets HEIGHT, the window's height, among others.
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     # The menu bar sits above the client area.
     top=$((HEIGHT - client_height))

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Lint checks over the project's own C++ sources.
+# Lint checks over the project's own sources.
 #   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
+#   lint.sh shell SOURCE_DIR BUILD_DIR    shellcheck finds nothing in the shell scripts
 #   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
 #                                         (each unit's clean result is kept in
 #                                         ~/.cache/headwright/clang-tidy)
@@ -14,6 +15,16 @@ format)
     clang-format --dry-run --Werror "${files[@]}"
     echo "clang-format: ${#files[@]} files clean"
     ;;
+shell)
+    # Every bash script of the tree (the *.sh files and .ci/run); a sourced
+    # file names its shell itself, and -x follows what a script sources.
+    mapfile -t scripts < <({
+        git ls-files --cached --others --exclude-standard '*.sh' 2>/dev/null
+        [[ -f .ci/run ]] && echo .ci/run
+    } | sort -u)
+    shellcheck -x "${scripts[@]}"
+    echo "shellcheck: ${#scripts[@]} scripts clean"
+    ;;
 tidy)
     # The Windows sources are held to the Windows build's own warnings.
     mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | grep -v -e '^bench/' -e 'win32')
@@ -23,7 +34,7 @@ tidy)
     "$src/tests/tidy_cached.py" "$src" "$build" "$cache" "$(nproc)" "${units[@]/#/$src/}"
     ;;
 *)
-    echo "usage: lint.sh format|tidy SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: lint.sh format|shell|tidy SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac

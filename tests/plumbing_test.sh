@@ -39,6 +39,7 @@ trap 'rm -rf "$work"' EXIT
 run_report() {
     local unbuilt=$1 failing=$2 debian13=$3
     (
+        # shellcheck disable=SC2030 # for this run alone
         export HEADWRIGHT_SKIP_DEBIAN13=$4 CI=$5
         shift 5
         # shellcheck source=../test.sh
@@ -188,5 +189,9 @@ checks_status() { # checks_status COMMAND...: one check of COMMAND, then report
 check "checks.sh: report fails after a failed check" exits_with 1 checks_status false
 check "checks.sh: report passes after a passed check" exits_with 0 checks_status true
 
+# (The counts are this script's own: test.sh's `failed`, sourced above, lives
+# in the subshells.)
+# shellcheck disable=SC2031,SC2128
 echo "$passed passed, $failed failed"
+# shellcheck disable=SC2031
 ((failed == 0))

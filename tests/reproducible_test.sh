@@ -62,8 +62,16 @@ same() { # same WHAT PATH
     fi
     cmp "$a" "$b"
 }
-deb=$(cd "$first/build" && ls headwright_*.deb 2>/dev/null | head -n 1)
-msi=$(cd "$first/build-windows/packaging/windows" && ls headwright-*.msi 2>/dev/null | head -n 1)
+# The first file of each kind that the first build made, by name alone.
+first_of() { # first_of FOLDER PATTERN
+    local f
+    for f in "$1"/$2; do
+        [[ -e $f ]] && basename "$f"
+        break
+    done
+}
+deb=$(first_of "$first/build" 'headwright_*.deb')
+msi=$(first_of "$first/build-windows/packaging/windows" 'headwright-*.msi')
 check "the Linux program is the same" same program build/app/headwright
 check "the .deb is the same (${deb:-none made})" same deb "build/${deb:-none.deb}"
 check "headwright.exe is the same" same exe build-windows/app/headwright.exe

@@ -51,7 +51,7 @@ run() { # run title|output silent|targets|text
     [[ $mode == text ]] && args+=(text dropped)
     out=$(timeout 150 "$source" "${args[@]}")
     local status=$?
-    echo "$box, $mode: $(echo $out)"
+    echo "$box, $mode: $(tr -s '[:space:]' ' ' <<<"$out")"
     ((status == 0)) || { kill "$pid"; return 1; }
     # Each name at most once: a second read would ask again.
     questions=$(grep -c '^asked' <<<"$out")

@@ -29,11 +29,11 @@ check "it imports functions by name" test "${#functions[@]}" -gt 20
 newer=$(grep -v -e '^#' -e '^$' "$(dirname "$0")/newer-than-windows7.txt" |
     grep -Fxf - <(printf '%s\n' "${functions[@]}"))
 # An empty list would pass the check below with nothing checked.
-check "it imports nothing newer than Windows 7 SP1${newer:+ (it does: $(echo $newer))}" \
+check "it imports nothing newer than Windows 7 SP1${newer:+ (it does: $(tr -s '[:space:]' ' ' <<<"$newer"))}" \
     test "${#functions[@]}" -gt 0 -a -z "$newer"
 # Both the 8-bit and the UTF-16 (little-endian) strings.
 seams=$({ strings -a "$exe"; strings -a -e l "$exe"; } | grep -i 'HEADWRIGHT_TEST')
-check "it holds no test seam${seams:+ (it does: $(echo $seams))}" test -z "$seams"
+check "it holds no test seam${seams:+ (it does: $(tr -s '[:space:]' ' ' <<<"$seams"))}" test -z "$seams"
 size=$(stat -c %s "$exe")
 echo "size: $size bytes"
 check "under 1 MiB" test "$size" -lt 1048576

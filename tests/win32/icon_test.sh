@@ -29,6 +29,12 @@ shows_artwork() { # shows_artwork PNG SIZE
     awk -v d="${difference:-1}" -v most="$most_difference" 'BEGIN { exit !(d < most) }'
 }
 
+first_png() { # first_png FOLDER: the first PNG in FOLDER, or nothing
+    local found=("$1"/*.png)
+    [[ -e ${found[0]} ]] && echo "${found[0]}"
+    return 0
+}
+
 check_icon() { # check_icon WHAT FILE
     local what=$1 file=$2 listed size
     listed=$(icotool -l "$file" 2>&1)
@@ -46,12 +52,12 @@ check_icon() { # check_icon WHAT FILE
         check "$what: the $size x $size image reads back at its size" bash -c \
             "icotool -x -i '${index:-0}' -o '$dir/out' '$file' && file '$dir/out'/*.png | grep -q ' $size x $size,'"
         check "$what: the $size x $size image shows the artwork" \
-            shows_artwork "$(ls "$dir/out"/*.png 2>/dev/null | head -n 1)" "$size"
+            shows_artwork "$(first_png "$dir/out")" "$size"
     done
     rm -rf "$dir/out" && mkdir "$dir/out"
     icotool -x -i 1 -o "$dir/out" "$file" 2>/dev/null
     check "$what: the 32 x 32 16-colour image shows the artwork" \
-        shows_artwork "$(ls "$dir/out"/*.png 2>/dev/null | head -n 1)" 32
+        shows_artwork "$(first_png "$dir/out")" 32
 }
 
 check_icon "the icon file" "$ico"

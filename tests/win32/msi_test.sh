@@ -125,6 +125,8 @@ shortcut_target() { # the paths that the shortcuts hold, in UTF-16 or 8-bit text
 check "the shortcut leads to the installed program" \
     grep -qiF 'C:\Program Files\Quorvel\Headwright\headwright.exe' <(shortcut_target)
 check "Add/Remove Programs has one entry, version 1.0.2" test "$(entries)" = 1.0.2
+# (The key's last backslash is a path separator, not an escape.)
+# shellcheck disable=SC1003
 install_location=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'"$(property ProductCode)" \
     /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
 check "its InstallLocation is the install folder (it is: '$install_location')" \

@@ -1,5 +1,6 @@
 #include "lineeditguard.h"
 
+#include "contextmenuaccessible.h"
 #include "mimetext.h"
 
 #include <QAction>
@@ -293,6 +294,7 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
     QMenu* menu = ours ? OwnMenu() : box_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (ours) {
+        MakeContextMenuHeard(menu);
         menu->popup(event->globalPos());
         return;
     }
@@ -327,6 +329,7 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
             });
         }
     }
+    MakeContextMenuHeard(menu);
     menu->popup(event->globalPos());
 }
 

@@ -186,6 +186,7 @@ void EnterStartsALineInTheOutputBox(Program& p);
 void LongInputSurvivesWhole(Program& p);
 void FocusIsKept(Program& p);
 void AltAndAnAccessKeyOpenTheirMenu(Program& p);
+void ShiftF10OpensTheBoxsContextMenu(Program& p);
 void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view title,
                     std::u16string_view text, bool byEscape);
 void EndsAtOnce(bool byMenu);

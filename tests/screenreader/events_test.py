@@ -108,7 +108,7 @@ class Listener:
         `limit` seconds pass) and then nothing came for `quiet` seconds."""
         self.pump(0.1)
         start = len(self.events)
-        for key in keys.split():
+        for key in keys.split():  # none: until `done` holds of what comes
             subprocess.run(["xdotool", "key", "--delay", "100", key], check=True)
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline and not done(self.events[start:]):
@@ -255,7 +255,10 @@ def from_the_start(program):
         if not check(find(app.pid, NAMES[0], time.monotonic() + 30) is not None,
                      "the program's controls never appeared on the accessibility bus"):
             return
-        listener.pump(1.5)
+        # Once the box focused at start has been told focused, and the
+        # program has gone quiet.
+        listener.after("", lambda evs: focus_on(NAMES[0])(listener.events), quiet=1.5,
+                       limit=10)
         # Round the tab order from the box focused at start, back to it.
         for name in NAMES[1:] + NAMES[:1]:
             check_tab(listener, name)

@@ -53,8 +53,9 @@ WORDS = {
          "f10": [],  # F10's key echo
          # What opening a box's context menu says (Shift+F10 and the Menu
          # key), and after the caption, on coming back to the box from it:
-         # any one of these.
-         "menu opened": ["popup menu."], "menu closed": [""],
+         # any one of these; whether Orca says an item's key binding after
+         # its name.
+         "menu opened": ["popup menu."], "menu closed": [""], "item keys": False,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
          # it, and on a busy machine the message's alert can come first.
@@ -64,7 +65,7 @@ WORDS = {
     # timing falls, with it, as on arriving.
     48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
-         "menu opened": ["popup menu."], "menu closed": ["", " frame"],
+         "menu opened": ["popup menu."], "menu closed": ["", " frame"], "item keys": True,
          "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
@@ -121,6 +122,12 @@ def back_in_window(before, box):
     (as its timing falls on a busy machine), the box alone."""
     return AnyOf([before + [CAPTION + again] + box for again in W["window again"]]
                  + [before + box])
+
+
+def menu_item(name, keys=None):
+    """What Orca says of a context menu's item reached by the arrows: its
+    name, and on releases that say it, the key the menu shows beside it."""
+    return [name + "."] + ([keys + "."] if keys and W["item keys"] else [])
 
 
 def back_from_menu(before, box):
@@ -240,11 +247,11 @@ def steps():
         # A box's context menu by Shift+F10: heard as it opens, its items by
         # name, the disabled ones (Redo, Paste with nothing to paste, Select
         # All with all selected) skipped; Escape comes back to the box.
-        ("shift+F10", ["left shift"] + W["menu opened"]),
-        ("Down", ["Undo."]),
-        ("Down", ["Cut."]),
-        ("Down", ["Copy."]),
-        ("Down", ["Delete."]),
+        ("shift+F10", ["left shift"] + W["f10"] + W["menu opened"]),
+        ("Down", menu_item("Undo", "Ctrl+Z")),
+        ("Down", menu_item("Cut", "Ctrl+X")),
+        ("Down", menu_item("Copy", "Ctrl+C")),
+        ("Down", menu_item("Delete")),
         ("Escape", back_from_menu(ESCAPE, [TITLE[0], "My page selected.", TITLE[2]])),
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
@@ -272,9 +279,9 @@ def steps():
         # The output box's context menu by the Menu key, and by Shift+F10:
         # only Select All is enabled.
         ("Menu", W["menu opened"]),
-        ("Down", ["Select All."]),
+        ("Down", menu_item("Select All", "Ctrl+A")),
         ("Escape", back_from_menu(ESCAPE, COMPOSED)),
-        ("shift+F10", ["left shift"] + W["menu opened"]),
+        ("shift+F10", ["left shift"] + W["f10"] + W["menu opened"]),
         ("Escape", back_from_menu(ESCAPE, COMPOSED)),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
         ("Return", ENTER + [CLEAR_NOTICE]),

@@ -1,12 +1,16 @@
 // Workaround: a box's context menu, as a screen reader meets it.
 //
-// The faults: the toolkit tells screen readers nothing when a context menu
-// opens with no item chosen yet, as it does by keyboard (its popup's start is
-// not passed on over AT-SPI), so opening it is silent; and it names each item
-// by its whole text, the tab and the key that the menu shows beside it
-// included, so that a screen reader reads "Select All\tCtrl+A". Seen on
-// Qt 6.4.2 (Debian 12) and Qt 6.8.2 (Debian 13): no release is known
-// without them, so it is on for every version.
+// The faults, all four in the toolkit: it tells screen readers nothing when
+// a context menu opens with no item chosen yet, as it does by keyboard (its
+// popup's start is not passed on over AT-SPI); it gives the open menu the
+// application as its parent but leaves it out of the application's
+// children, so that a screen reader takes it for one that has gone; it tells
+// the window active again as the menu takes the keyboard, so that a screen
+// reader says the window after the menu; and it names each item by its whole
+// text, the tab and the key shown beside it included ("Select All\tCtrl+A").
+// Seen on Qt 6.4.2 (Debian 12); Orca said the same on Qt 6.8.2 (Debian 13),
+// where the lanes below pass with it. No release is known without them, so
+// it is on for every version.
 //
 // Shown by the ctest lane screenreader.events (events_test.py, the context
 // menu of every box: the menu focused as it opens, among the application's

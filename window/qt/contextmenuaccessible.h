@@ -8,9 +8,10 @@
 // the window active again as the menu takes the keyboard, so that a screen
 // reader says the window after the menu; and it names each item by its whole
 // text, the tab and the key shown beside it included ("Select All\tCtrl+A").
-// Seen on Qt 6.4.2 (Debian 12); Orca said the same on Qt 6.8.2 (Debian 13),
-// where the lanes below pass with it. No release is known without them, so
-// it is on for every version.
+// Seen on Qt 6.4.2 (Debian 12) and Qt 6.8.2 (Debian 13): without this, Orca
+// 43 and Orca 48 said nothing as the menu opened and read an item as
+// "Cut\tCtrl+X". No release is known without them, so it is on for every
+// version.
 //
 // Shown by the ctest lane screenreader.events (events_test.py, the context
 // menu of every box: the menu focused as it opens, among the application's

@@ -2,15 +2,18 @@
 // small selection and on one of more than 4,096 characters: Undo, Redo, Cut,
 // Copy, Paste, Delete and Select All. The menu's Delete once removed the
 // selection and then one character more, and its Undo could not take a big
-// step back.
+// step back. Screen readers read each item by its name.
 #include "window_checks.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -19,6 +22,15 @@ namespace {
 // What the box holds before: a head, the middle that is selected, a tail.
 const QString Head = QStringLiteral("a");
 const QString Tail = QStringLiteral("ef");
+
+// An item as the menu shows it: its text, and after a tab the key the menu
+// shows beside it.
+QString Shown(const QAction& action) {
+    const QKeySequence key = action.shortcut();
+    return key.isEmpty() || !action.isShortcutVisibleInContextMenu()
+               ? action.text()
+               : action.text() + QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+}
 
 } // namespace
 
@@ -162,7 +174,7 @@ private slots:
             for (const QAction* action : menu.actions()) {
                 described << (action->isSeparator() ? QStringLiteral("--")
                                                     : QStringLiteral("%1 %2 %3 %4")
-                                                          .arg(action->text(), action->objectName(),
+                                                          .arg(Shown(*action), action->objectName(),
                                                                action->icon().name())
                                                           .arg(action->isEnabled()));
             }
@@ -177,6 +189,75 @@ private slots:
         const QStringList got = items(*shown);
         shown->close();
         QCOMPARE(got, items(*toolkit));
+    }
+
+    // Screen readers read each item of a box's context menu by its name
+    // alone, and the key the menu shows beside it as its key binding: the
+    // names are the toolkit's own items' texts without their access keys,
+    // and the keys those the toolkit's own menu shows after a tab. The open
+    // menu is among the application's children, where screen readers look
+    // for it, and is no longer once closed.
+    void theItemsAreNamedWithoutTheirKeys_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("Title") << "Text2" << QStringList{"Undo",  "Redo",   "Cut",       "Copy",
+                                                         "Paste", "Delete", "Select All"};
+        QTest::newRow("Head block")
+            << "Text5"
+            << QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    }
+    void theItemsAreNamedWithoutTheirKeys() {
+        QFETCH(QString, box);
+        QFETCH(QStringList, names);
+        auto* widget = window->findChild<QWidget*>(box);
+        QVERIFY(widget != nullptr);
+        widget->setFocus();
+        // The keys the toolkit's own menu shows, by item.
+        QMap<QString, QString> keys;
+        const std::unique_ptr<QMenu> toolkit(
+            box == QLatin1String("Text5")
+                ? static_cast<QPlainTextEdit*>(widget)->createStandardContextMenu()
+                : static_cast<QLineEdit*>(widget)->createStandardContextMenu());
+        for (const QAction* action : toolkit->actions()) {
+            const QString text = action->text();
+            if (text.contains(QLatin1Char('\t'))) {
+                keys[text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'))] =
+                    QKeySequence(text.section(QLatin1Char('\t'), 1), QKeySequence::NativeText)
+                        .toString();
+            }
+        }
+        QVERIFY(!keys.isEmpty());
+
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &event);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(shown != nullptr);
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(shown);
+        QVERIFY(menu != nullptr);
+        QStringList named;
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            if (item->role() == QAccessible::Separator) {
+                continue;
+            }
+            const QString name = item->text(QAccessible::Name);
+            named << name;
+            // What AT-SPI gives as the item's key binding.
+            const QString binding = item->text(QAccessible::Accelerator);
+            QVERIFY2(binding == keys.value(name),
+                     qPrintable(name + QStringLiteral(": ") + binding + QStringLiteral(", not ") +
+                                keys.value(name)));
+        }
+        QCOMPARE(named, names);
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(menu->parent() == application);
+        const int index = application->indexOfChild(menu);
+        QVERIFY(index >= 0);
+        QVERIFY(application->child(index) == menu);
+        shown->close();
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(application->indexOfChild(menu), -1);
     }
 };
 

@@ -1,7 +1,8 @@
 // The keys that people who work without a mouse rely on: Enter on a focused
 // button presses it, however the focus came there (that Enter in a box
 // presses nothing is form1_test's enterAndEscapeComposeNothing); F10 opens the
-// menu bar as Alt does.
+// menu bar as Alt does; Shift+F10 opens a box's context menu as the Menu key
+// does.
 #include "expected.h"
 #include "form1.h"
 #include "headblockbox.h"
@@ -31,6 +32,14 @@ class KeyboardTest : public QObject, headwright::testing::WindowFixture {
         } else {
             QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
         }
+    }
+
+    // What a box holds, single-line or the output box.
+    static QString BoxText(const QWidget* box) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+            return line->text();
+        }
+        return static_cast<const headwright::HeadBlockBox*>(box)->text();
     }
 
 private slots:
@@ -130,6 +139,40 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box);
         QCOMPARE(bar->activeAction(), nullptr);
         QCOMPARE(box->text(), QStringLiteral("Description"));
+    }
+
+    // Shift+F10 opens the focused box's context menu, with the keyboard in
+    // it, as the Menu key does; Escape closes it and leaves the box as it was,
+    // focused.
+    void shiftF10OpensTheBoxsContextMenu_data() {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+            QTest::newRow(box) << box;
+        }
+    }
+    void shiftF10OpensTheBoxsContextMenu() {
+        QFETCH(QString, box);
+        auto* widget = window->findChild<QWidget*>(box);
+        QVERIFY(widget != nullptr);
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+        const QString before = BoxText(widget);
+        QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu->parentWidget(), widget);
+        QVERIFY(!menu->actions().isEmpty());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        QCOMPARE(BoxText(widget), before);
+        // Shift+F10 anywhere else opens nothing.
+        auto* tags = Control<QPushButton>("Command1");
+        tags->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tags->hasFocus());
+        QTest::keyClick(tags, Qt::Key_F10, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
     }
 
     // Alt and a menu's access key open that menu from a box whose value is

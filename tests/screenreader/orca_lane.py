@@ -51,6 +51,11 @@ WORDS = {
          "comma": "comma",  # the comma key's echo
          "keypad enter": ["return"],  # where-am-I's key echo
          "f10": [],  # F10's key echo
+         # What opening a box's context menu says (Shift+F10 and the Menu
+         # key), and after the caption, on coming back to the box from it:
+         # any one of these; whether Orca says an item's key binding after
+         # its name.
+         "menu opened": ["popup menu."], "menu closed": [""], "item keys": False,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
          # it, and on a busy machine the message's alert can come first.
@@ -60,6 +65,7 @@ WORDS = {
     # timing falls, with it, as on arriving.
     48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
+         "menu opened": ["popup menu."], "menu closed": ["", " frame"], "item keys": True,
          "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
@@ -115,6 +121,20 @@ def back_in_window(before, box):
     focus; or, when Orca handles the focus before the window's activation
     (as its timing falls on a busy machine), the box alone."""
     return AnyOf([before + [CAPTION + again] + box for again in W["window again"]]
+                 + [before + box])
+
+
+def menu_item(name, keys=None):
+    """What Orca says of a context menu's item reached by the arrows: its
+    name, and on releases that say it, the key the menu shows beside it."""
+    return [name + "."] + ([keys + "."] if keys and W["item keys"] else [])
+
+
+def back_from_menu(before, box):
+    """What Orca says after `before` on coming back to `box` from its
+    context menu: the window, as it says it then, and the box; or the box
+    alone, as its timing falls."""
+    return AnyOf([before + [CAPTION + again] + box for again in W["menu closed"]]
                  + [before + box])
 
 
@@ -224,6 +244,15 @@ def steps():
         ("Tab", TAB + [TITLE[0], "My page selected.", TITLE[2]]),
         ("KP_Enter", W["keypad enter"] + [TITLE[0], "My page selected.", TITLE[2]]),
         ("KP_Up", ["css, html My page"]),
+        # A box's context menu by Shift+F10: heard as it opens, its items by
+        # name, the disabled ones (Redo, Paste with nothing to paste, Select
+        # All with all selected) skipped; Escape comes back to the box.
+        ("shift+F10", ["left shift"] + W["f10"] + W["menu opened"]),
+        ("Down", menu_item("Undo", "Ctrl+Z")),
+        ("Down", menu_item("Cut", "Ctrl+X")),
+        ("Down", menu_item("Copy", "Ctrl+C")),
+        ("Down", menu_item("Delete")),
+        ("Escape", back_from_menu(ESCAPE, [TITLE[0], "My page selected.", TITLE[2]])),
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
         ("F10", W["f10"] + ["File."]),
@@ -247,6 +276,13 @@ def steps():
         ("Tab", TAB + TAGS),
         ("space", ["space", TAGS_NOTICE]),
         ("shift+Tab", BACK + COMPOSED),
+        # The output box's context menu by the Menu key, and by Shift+F10:
+        # only Select All is enabled.
+        ("Menu", W["menu opened"]),
+        ("Down", menu_item("Select All", "Ctrl+A")),
+        ("Escape", back_from_menu(ESCAPE, COMPOSED)),
+        ("shift+F10", ["left shift"] + W["f10"] + W["menu opened"]),
+        ("Escape", back_from_menu(ESCAPE, COMPOSED)),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
         ("Return", ENTER + [CLEAR_NOTICE]),
         ("shift+Tab shift+Tab", BACK + TAGS + BACK + [HEAD_BLOCK[0], "", HEAD_BLOCK[2]]),

@@ -1,5 +1,5 @@
-// The Windows driver test's menus and messages part: access keys, About and
-// Help, ending, and the version record.
+// The Windows driver test's menus and messages part: access keys, the boxes'
+// context menus by Shift+F10, About and Help, ending, and the version record.
 #include "harness.h"
 
 #include <cstdio>
@@ -36,6 +36,32 @@ void AltAndAnAccessKeyOpenTheirMenu(Program& p) {
         Check(WaitFor([&] { return !open() && p.Focus() == box; }),
               name + " closes with Escape, and the focus is back in Text2");
         CheckText(TextOf(box), before, "Alt and " + name + "'s access key type nothing into Text2");
+    }
+}
+
+// Shift+F10 opens the focused box's context menu, the edit control's own, as
+// the Menu key does; Escape closes it, the focus back in the box, the box as
+// it was and the window not left in its menu bar.
+void ShiftF10OpensTheBoxsContextMenu(Program& p) {
+    auto open = [] {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        return popup != nullptr && IsWindowVisible(popup);
+    };
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+        HWND box = p.Control(name);
+        Check(ClickToFocus(p, box), std::string("a click focuses ") + name);
+        const std::u16string before = TextOf(box);
+        Key(VK_F10, true);
+        Check(WaitFor(open), std::string("Shift+F10 opens the context menu of ") + name);
+        Key(VK_ESCAPE);
+        Check(WaitFor([&] { return !open() && p.Focus() == box; }),
+              std::string("the context menu closes with Escape, and the focus is back in ") + name);
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof(thread);
+        GetGUIThreadInfo(GetWindowThreadProcessId(p.form, nullptr), &thread);
+        Check((thread.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) == 0,
+              std::string("after the context menu of ") + name + ", no menu is active");
+        CheckText(TextOf(box), before, std::string("Shift+F10 types nothing into ") + name);
     }
 }
 

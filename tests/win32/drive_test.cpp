@@ -177,6 +177,7 @@ int wmain(int argc, wchar_t* argv[]) {
             }
             if (wanted("accesskeys")) {
                 AltAndAnAccessKeyOpenTheirMenu(p);
+                ShiftF10OpensTheBoxsContextMenu(p);
             }
             if (wanted("replaced")) {
                 ReplacedOutputBoxIsDescribed(p);

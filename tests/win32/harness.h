@@ -189,6 +189,7 @@ void EditsUndoAndRedo(Program& p);
 void ARunOfBigStepsKeepsBoundedMemory(Program& p);
 void FocusIsKept(Program& p);
 void AltAndAnAccessKeyOpenTheirMenu(Program& p);
+void ShiftF10OpensTheBoxsContextMenu(Program& p);
 void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view title,
                     std::u16string_view text, bool byEscape);
 void EndsAtOnce(bool byMenu);

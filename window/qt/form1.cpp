@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "artwork.h"
 #include "clientarea.h"
+#include "contextmenuaccessible.h"
 #include "headblock.h"
 #include "headblockbox.h"
 #include "headblockboxaccessible.h"
@@ -54,12 +55,14 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setText(Text(control.text));
         box->setCursorPosition(0);
+        OpenContextMenuOnShiftF10(box);
         widget = box;
         break;
     }
     case form::Kind::MultiLineBox: {
         auto* box = new HeadBlockBox(parent);
         box->setText(Text(control.text));
+        OpenContextMenuOnShiftF10(box);
         widget = box;
         break;
     }
@@ -104,6 +107,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
     InstallHeadBlockBoxAccessible();
+    // The boxes' context menus among the application's children.
+    InstallContextMenuAccessible();
     // A Tab move heard once, on the box it arrives at.
     FilterSelectionChanges();
     client_ = new ClientArea(this);

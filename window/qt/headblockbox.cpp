@@ -1,9 +1,12 @@
 #include "headblockbox.h"
 
+#include "contextmenuaccessible.h"
 #include "emptypaste.h"
 #include "longlinewrap.h"
 #include "mimetext.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextCursor>
@@ -135,6 +138,13 @@ void HeadBlockBox::setText(const QString& text) {
     settingText_ = false;
     set_ = text;
     exact_ = true;
+}
+
+void HeadBlockBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    MakeContextMenuHeard(menu);
+    menu->popup(event->globalPos());
 }
 
 QMimeData* HeadBlockBox::createMimeDataFromSelection() const {

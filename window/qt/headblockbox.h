@@ -26,6 +26,8 @@ public:
     void setText(const QString& text);
 
 protected:
+    // The toolkit's own menu, heard by screen readers (contextmenuaccessible.h).
+    void contextMenuEvent(QContextMenuEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

@@ -1,10 +1,13 @@
 #include "keyboardaccess.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPoint>
 #include <QShortcut>
+#include <QWidget>
 
 namespace headwright {
 
@@ -52,6 +55,20 @@ void OpenMenuBarOnF10(QMainWindow* window) {
         QCoreApplication::sendEvent(window, &down);
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &up);
+    });
+}
+
+// ---- Shift+F10 opens a box's context menu (keyboardaccess.h) ----------------
+
+void OpenContextMenuOnShiftF10(QWidget* box) {
+    auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), box);
+    key->setContext(Qt::WidgetShortcut);
+    QObject::connect(key, &QShortcut::activated, box, [box] {
+        // Where the toolkit puts the Menu key's menu: at the cursor.
+        const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, box->mapToGlobal(at),
+                                Qt::ShiftModifier);
+        QCoreApplication::sendEvent(box, &event);
     });
 }
 

@@ -1,13 +1,14 @@
 // What the keyboard does in the window beyond the toolkit's own keys, for
-// people who work without a mouse: two workarounds, one section each, for
-// keys that the toolkit's widgets leave without an answer. Without both, the
-// keyboard test passed 3 of its 13 cases on Qt 6.4.2 (Debian 12) and the
-// same 3 on Qt 6.8.2 (Debian 13): no release is known with either, so both
-// are on for every version.
+// people who work without a mouse: three workarounds, one section each, for
+// keys that the toolkit's widgets leave without an answer. Without the first
+// two, the keyboard test passed 3 of its 13 cases on Qt 6.4.2 (Debian 12) and
+// the same 3 on Qt 6.8.2 (Debian 13): no release is known with any of them
+// mended, so all three are on for every version.
 #pragma once
 
 class QAbstractButton;
 class QMainWindow;
+class QWidget;
 
 namespace headwright {
 
@@ -35,5 +36,16 @@ void PressOnEnter(QAbstractButton* button);
 // first menu highlighted, its menu closed, the arrows and Enter moving on
 // from there; F10 again, or Escape, closes it.
 void OpenMenuBarOnF10(QMainWindow* window);
+
+// ---- Shift+F10 opens a box's context menu ------------------------------------
+// The fault: the toolkit opens a widget's context menu on the Menu key but
+// not on Shift+F10, the key for it where a keyboard has no Menu key. Seen on
+// Qt 6.4.2 and Qt 6.8.2.
+// Shown by the ctest lanes keyboard.offscreen and keyboard.x11,
+// KeyboardTest::shiftF10OpensTheBoxsContextMenu.
+//
+// Shift+F10 in `box` opens its context menu as the Menu key does: at the
+// cursor, with the keyboard in the menu.
+void OpenContextMenuOnShiftF10(QWidget* box);
 
 } // namespace headwright

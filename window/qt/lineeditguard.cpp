@@ -1,5 +1,6 @@
 #include "lineeditguard.h"
 
+#include "contextmenuaccessible.h"
 #include "mimetext.h"
 
 #include <QAction>
@@ -489,6 +490,7 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
     QMenu* menu = ours ? OwnMenu() : box_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (ours) {
+        MakeContextMenuHeard(menu);
         menu->popup(event->globalPos());
         return;
     }
@@ -531,6 +533,7 @@ void LineEditGuard::ContextMenu(QContextMenuEvent* event) {
                 enabled);
         }
     }
+    MakeContextMenuHeard(menu);
     menu->popup(event->globalPos());
 }
 

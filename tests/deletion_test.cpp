@@ -190,7 +190,10 @@ private slots:
         QCOMPARE(box->text(), left);
 
         // Clear gives the memory back, the history's copy of the deleted text
-        // (8 MiB) too, once the allocator has returned what it can.
+        // (8 MiB) too, once the allocator has returned what it can. (The
+        // clipboard lets go of what Ctrl+K or Ctrl+U copied first: that copy
+        // is the clipboard's, not the box's.)
+        QApplication::clipboard()->setText(QStringLiteral("after"));
         QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
         const double cleared = TrimmedResidentMiB();
         std::printf("%s: %.0f MiB at start, %.0f after Clear\n", QTest::currentDataTag(), start,

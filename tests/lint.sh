@@ -2,6 +2,8 @@
 # Lint checks over the project's own sources.
 #   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
 #   lint.sh shell SOURCE_DIR BUILD_DIR    shellcheck finds nothing in the shell scripts
+#   lint.sh names SOURCE_DIR BUILD_DIR    every test a comment or guide names
+#                                         (SomeTest::function) is in the suite
 #   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
 #                                         (each unit's clean result is kept in
 #                                         ~/.cache/headwright/clang-tidy)
@@ -25,6 +27,25 @@ shell)
     shellcheck -x "${scripts[@]}"
     echo "shellcheck: ${#scripts[@]} scripts clean"
     ;;
+names)
+    # A workaround's comment says which test shows its fault; a test renamed
+    # or removed must not leave the comment naming it.
+    mapfile -t named < <(grep -ohE '\b[A-Z][A-Za-z0-9]+Test::[A-Za-z_][A-Za-z0-9_]*' \
+        "${files[@]}" CONTRIBUTING.md README.md | grep -v '^QTest::' | sort -u)
+    mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '^tests/')
+    missing=0
+    for name in "${named[@]}"; do
+        class=${name%%::*} function=${name#*::}
+        mapfile -t defining < <(grep -lE "^class $class\b" "${sources[@]}")
+        if ((${#defining[@]} == 0)) || ! grep -qE "^ *void $function\(" "${defining[@]}"; then
+            echo "named but not in the suite: $name, in" \
+                "$(grep -lF "$name" "${files[@]}" CONTRIBUTING.md README.md | paste -sd ' ')"
+            missing=$((missing + 1))
+        fi
+    done
+    ((missing == 0)) || exit 1
+    echo "names: the ${#named[@]} tests named in comments and guides are all in the suite"
+    ;;
 tidy)
     # The Windows sources are held to the Windows build's own warnings.
     mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | grep -v -e '^bench/' -e 'win32')
@@ -34,7 +55,7 @@ tidy)
     "$src/tests/tidy_cached.py" "$src" "$build" "$cache" "$(nproc)" "${units[@]/#/$src/}"
     ;;
 *)
-    echo "usage: lint.sh format|shell|tidy SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: lint.sh format|shell|names|tidy SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac

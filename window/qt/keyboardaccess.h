@@ -1,8 +1,8 @@
 // What the keyboard does in the window beyond the toolkit's own keys, for
 // people who work without a mouse: three workarounds, one section each, for
 // keys that the toolkit's widgets leave without an answer. Without the first
-// two, the keyboard test passed 3 of its 13 cases on Qt 6.4.2 (Debian 12) and
-// the same 3 on Qt 6.8.2 (Debian 13): no release is known with any of them
+// two, the keyboard test of that time passed 3 of its 13 cases on Qt 6.4.2
+// (Debian 12) and the same 3 on Qt 6.8.2 (Debian 13): no release is known with any of them
 // mended, so all three are on for every version.
 #pragma once
 
@@ -17,9 +17,10 @@ namespace headwright {
 // default or auto-default button, which Enter pressed in a box would press
 // too; a plain button answers only Space. Seen on Qt 6.4.2 and Qt 6.8.2.
 // Shown by the ctest lanes keyboard.offscreen and keyboard.x11,
-// KeyboardTest::enterOnAFocusedButtonPressesIt,
-// KeyboardTest::enterWithAModifierOrHeldDownPressesOnce and
-// KeyboardTest::enterInABoxPressesNothing.
+// KeyboardTest::enterOnAFocusedButtonPressesIt and
+// KeyboardTest::enterWithAModifierOrHeldDownPressesOnce, and by the form1
+// lanes' Form1Test::enterAndEscapeComposeNothing (Enter in a box presses
+// nothing).
 //
 // Enter or Return on the focused button presses it, as Space does, however
 // the focus came there. The button does not become a default button: Enter

@@ -6,6 +6,7 @@
 #include "identity.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -122,11 +123,16 @@ struct Menu {
     const char* name;
     std::u16string_view caption;
     char16_t key;
-    std::array<MenuItem, 2> items; // an empty name ends the list
+    std::span<const MenuItem> items;
 };
+inline constexpr std::array<MenuItem, 1> FileItems{{{"mnuExit", u"Exit", u'x'}}};
+inline constexpr std::array<MenuItem, 2> ToolsItems{{
+    {"mnuAbout", u"About", u'A'},
+    {"mnuHelp", u"Help", u'H'},
+}};
 inline constexpr std::array<Menu, 2> Menus{{
-    {"mnuFile", u"File", u'F', {{{"mnuExit", u"Exit", u'x'}, {"", u"", u'\0'}}}},
-    {"mnuTools", u"Tools", u'T', {{{"mnuAbout", u"About", u'A'}, {"mnuHelp", u"Help", u'H'}}}},
+    {"mnuFile", u"File", u'F', FileItems},
+    {"mnuTools", u"Tools", u'T', ToolsItems},
 }};
 
 // A caption as a menu holds it: an ampersand before the access key's letter.

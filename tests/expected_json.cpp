@@ -129,12 +129,10 @@ std::string Written() {
         json.Key("items");
         json.Open('[');
         for (const auto& item : menu.items) {
-            if (*item.name != '\0') {
-                json.Open('{');
-                json.Member("name", std::string_view(item.name));
-                json.Member("caption", item.caption);
-                json.Close('}');
-            }
+            json.Open('{');
+            json.Member("name", std::string_view(item.name));
+            json.Member("caption", item.caption);
+            json.Close('}');
         }
         json.Close(']');
         json.Close('}');

@@ -335,7 +335,7 @@ private slots:
             QCOMPARE(QKeySequence::mnemonic(menuAction->text()), key(expected.key));
             QCOMPARE(menu->accessibleName(), Q(expected.caption));
             const QList<QAction*> items = menu->actions();
-            QCOMPARE(items.size(), expected.items[1].name[0] ? 2 : 1);
+            QCOMPARE(std::size_t(items.size()), expected.items.size());
             for (int i = 0; i < items.size(); ++i) {
                 const auto& item = expected.items[i];
                 QCOMPARE(items[i]->objectName(), QLatin1String(item.name));
@@ -354,7 +354,7 @@ private slots:
             QMenu* menu = bar->actions().at(m)->menu();
             QAccessibleInterface* menuSeen = QAccessible::queryAccessibleInterface(menu);
             QVERIFY(menuSeen);
-            QCOMPARE(menuSeen->childCount(), expected.items[1].name[0] ? 2 : 1);
+            QCOMPARE(std::size_t(menuSeen->childCount()), expected.items.size());
             for (int i = 0; i < menuSeen->childCount(); ++i) {
                 QCOMPARE(menuSeen->child(i)->text(QAccessible::Name), Q(expected.items[i].caption));
             }

@@ -341,7 +341,7 @@ UINT MenusAreAsDesigned(Program& p, std::u16string_view wanted) {
         const auto& want = expected::Menus[m];
         CheckText(menus[m].caption, expected::Marked(want.caption, want.key),
                   "menu caption, its access key marked");
-        const std::size_t count = want.items[1].name[0] ? 2 : 1;
+        const std::size_t count = want.items.size();
         Check(menus[m].items.size() == count, "menu item count");
         for (std::size_t i = 0; i < menus[m].items.size() && i < count; ++i) {
             const auto& item = menus[m].items[i];

@@ -1,5 +1,7 @@
 #include "dpi.h"
 
+#include "lazy.h"
+
 #include <initializer_list>
 
 namespace headwright::win32 {
@@ -20,10 +22,7 @@ HMODULE NewerUser32() {
 
 // One of user32's Windows 10 functions, or null where it is missing.
 template <typename Function> Function* User32(const char* name) {
-    HMODULE user32 = NewerUser32();
-    return user32
-               ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-               : nullptr;
+    return Exported<Function>(NewerUser32(), name);
 }
 
 using GetDpiForSystemFn = UINT WINAPI();

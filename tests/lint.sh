@@ -3,7 +3,7 @@
 #   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
 #   lint.sh shell SOURCE_DIR BUILD_DIR    shellcheck finds nothing in the shell scripts
 #   lint.sh names SOURCE_DIR BUILD_DIR    every test a comment or guide names
-#                                         (SomeTest::function) is in the suite
+#                                         (the class and function) is in the suite
 #   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
 #                                         (each unit's clean result is kept in
 #                                         ~/.cache/headwright/clang-tidy)

@@ -27,6 +27,7 @@ import shlex
 import subprocess
 import sys
 import time
+import typing
 
 KEEP_SECONDS = 60 * 24 * 3600
 
@@ -80,6 +81,13 @@ def header_filter_arguments(config, tidy_version):
     return ["--header-filter=" + pattern.group(1)] if pattern else []
 
 
+class Result(typing.NamedTuple):
+    unit: str
+    clean: bool
+    cached: bool  # found clean before, with the same input
+    output: str
+
+
 class Units:
     def __init__(self, source_dir, build_dir, cache_dir):
         self.source_dir = os.path.realpath(source_dir)
@@ -119,12 +127,12 @@ class Units:
         return h.hexdigest()
 
     def check(self, unit):
-        """(unit, clean, from_cache, output)"""
+        """The unit's Result."""
         key = self.digest(unit) if self.cache_dir else None
         marker = os.path.join(self.cache_dir, key) if key else None
         if marker and os.path.exists(marker):
             os.utime(marker)
-            return unit, True, True, ""
+            return Result(unit, clean=True, cached=True, output="")
         command = ["clang-tidy", "-quiet", "-p", self.build_dir, *self.tidy_arguments, unit]
         run = subprocess.run(command, capture_output=True, text=True, check=False)
         output = run.stdout + run.stderr
@@ -135,7 +143,7 @@ class Units:
                     pass
             except OSError:
                 pass
-        return unit, clean, False, output
+        return Result(unit, clean=clean, cached=False, output=output)
 
 
 def forget_old(cache_dir):
@@ -163,17 +171,17 @@ def main():
     checker = Units(source_dir, build_dir, cache_dir)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, int(jobs))) as pool:
         results = list(pool.map(checker.check, units))
-    failed = [r for r in results if not r[1]]
+    failed = [r for r in results if not r.clean]
     with open(os.path.join(build_dir, "clang-tidy.log"), "w", encoding="utf-8") as log:
-        for unit, clean, cached, output in results:
-            state = "clean (unchanged since last found clean)" if cached else (
-                "clean" if clean else "FINDINGS")
-            log.write(f"== {unit}: {state}\n{output}")
-    for unit, _, _, output in failed:
-        print(f"{unit}:\n{output}" if output.strip() else f"{unit}: clang-tidy failed")
+        for r in results:
+            state = "clean (unchanged since last found clean)" if r.cached else (
+                "clean" if r.clean else "FINDINGS")
+            log.write(f"== {r.unit}: {state}\n{r.output}")
+    for r in failed:
+        print(f"{r.unit}:\n{r.output}" if r.output.strip() else f"{r.unit}: clang-tidy failed")
     if failed:
         return 1
-    cached = sum(1 for r in results if r[2])
+    cached = sum(1 for r in results if r.cached)
     print(f"clang-tidy: {len(results)} files clean ({cached} unchanged since last found clean)")
     return 0
 

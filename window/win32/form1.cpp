@@ -96,8 +96,6 @@ struct Form1 {
     // it back whenever it gets the focus itself: after a message closes, after
     // minimize and restore, and on coming back from another window.
     std::size_t focused = form::Text1;
-
-    HWND Text(std::size_t index) const { return controls[index]; }
 };
 
 Form1 window;
@@ -517,7 +515,7 @@ void ApplyDpi(UINT dpi, const RECT* suggested) {
 // Tags: composes the head block from the four boxes into the output box.
 void Command1_Click() {
     SetBoxText(form::TagsOutput, ComposeHeadBlock(form::FieldsFromBoxes(BoxText)));
-    Announce(window.Text(form::Command1), form::TagsNotice);
+    Announce(window.controls[form::Command1], form::TagsNotice);
 }
 
 // Clear: sets all five boxes to a single space.
@@ -525,7 +523,7 @@ void Command2_Click() {
     for (const std::size_t box : form::ClearedBoxes) {
         SetBoxText(box, form::ClearText);
     }
-    Announce(window.Text(form::Command2), form::ClearNotice);
+    Announce(window.controls[form::Command2], form::ClearNotice);
 }
 
 // Exit: ends the program at once, asking nothing.

@@ -5,8 +5,8 @@
 # The system is made once with debootstrap from this machine's own Debian
 # archive (the URI in its apt sources, with the suite names changed to
 # trixie), with every package that setup.sh lists installed, and kept in
-# $HEADWRIGHT_DEBIAN13_CACHE (default /var/cache/headwright/debian13, about
-# 3 GB). It is made again when setup.sh's package lists or the apt sources
+# $HEADWRIGHT_DEBIAN13_CACHE (default /var/cache/headwright/debian13; its size
+# is in CONTRIBUTING.md). It is made again when setup.sh's package lists or the apt sources
 # change. Each run mounts /proc, /sys, /dev and fresh /tmp and /dev/shm into
 # it.
 #

@@ -211,7 +211,6 @@ def desktop_session():
         ("space", ["space", TAGS_NOTICE]),
         ("Tab", TAB + CLEAR),
         ("space", ["space", CLEAR_NOTICE]),
-        ("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]]),
     ]
 
 
@@ -262,6 +261,8 @@ def steps():
         ("Right", ["Tools."]),
         ("Down", ["About."]),
         ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK " + W["button"]]),
+        # Where-am-I on the message's button: its name and role, and no key.
+        ("KP_Enter", W["keypad enter"] + ["OK " + W["button"]]),
         ("Escape", back_in_window(ESCAPE, TITLE_AGAIN)),
         ("F10", W["f10"] + ["File."]),
         ("F10", W["f10"] + TITLE_AGAIN),

@@ -52,6 +52,9 @@ WORDS = {
          "comma": "comma",  # the comma key's echo
          "keypad enter": ["return"],  # where-am-I's key echo
          "f10": [],  # F10's key echo
+         # Whether where-am-I (keypad Enter) can be asked in an open menu:
+         # Orca 48 hands the key on to the menu, which chooses the item.
+         "menu where am i": True,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
          # it, and on a busy machine the message's alert can come first.
@@ -61,7 +64,7 @@ WORDS = {
     # timing falls, with it, as on arriving.
     48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
-         "late echo": True},
+         "menu where am i": False, "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
 # and Clear. On Debian 13 the program tells them through Qt 6.8's
@@ -260,6 +263,10 @@ def steps():
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
+        # Where-am-I in the open menu: the item, its place, and the key that
+        # chooses it there, its letter alone.
+        *([("KP_Enter", W["keypad enter"] + ["About.", "1 of 2.", "A"])]
+          if W["menu where am i"] else []),
         ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK " + W["button"]]),
         # Where-am-I on the message's button: its name and role, and no key.
         ("KP_Enter", W["keypad enter"] + ["OK " + W["button"]]),

@@ -9,6 +9,7 @@
 #include "keyboardaccess.h"
 #include "lineeditaccessible.h"
 #include "lineeditguard.h"
+#include "menuitemaccessible.h"
 #include "program.h"
 #include "selectionfilter.h"
 #include "steadycursor.h"
@@ -141,6 +142,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
     InstallHeadBlockBoxAccessible();
+    InstallMenuItemAccessible();
     // A Tab move heard once, on the box it arrives at.
     FilterSelectionChanges();
     client_ = new ClientArea(this);

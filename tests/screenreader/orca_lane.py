@@ -55,6 +55,9 @@ WORDS = {
          # Whether where-am-I (keypad Enter) can be asked in an open menu:
          # Orca 48 hands the key on to the menu, which chooses the item.
          "menu where am i": True,
+         # Whether, in the desktop's order, the Tab after Clear is heard:
+         # on Qt 6.8 with Orca 48 it is heard as "tab" alone, not yet mended.
+         "desktop tab after clear": True,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
          # it, and on a busy machine the message's alert can come first.
@@ -64,7 +67,7 @@ WORDS = {
     # timing falls, with it, as on arriving.
     48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
-         "menu where am i": False, "late echo": True},
+         "menu where am i": False, "desktop tab after clear": False, "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
 # and Clear. On Debian 13 the program tells them through Qt 6.8's
@@ -214,6 +217,8 @@ def desktop_session():
         ("space", ["space", TAGS_NOTICE]),
         ("Tab", TAB + CLEAR),
         ("space", ["space", CLEAR_NOTICE]),
+        *([("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]])]
+          if W["desktop tab after clear"] else []),
     ]
 
 

@@ -14,7 +14,8 @@ of the newest release not newer than the installed Orca. --record prints
 what was said at each step instead of comparing. HEADWRIGHT_ORCA_LOG=FILE
 keeps a copy of Orca's whole debug log; HEADWRIGHT_ORCA_KEYS="KEY ..." presses
 those keys instead, one step each, and prints what was said;
-HEADWRIGHT_ORCA_SESSION="first session" or "tour" runs that session alone.
+HEADWRIGHT_ORCA_SESSION="first session", "tour" or "desktop" runs that
+session alone.
 
 Orca will not start while another Orca of the same user runs (it looks for
 one by process name), so session.sh gives the lane a process namespace of its
@@ -56,6 +57,12 @@ WORDS = {
          # any one of these; whether Orca says an item's key binding after
          # its name.
          "menu opened": ["popup menu."], "menu closed": [""], "item keys": False,
+         # Whether where-am-I (keypad Enter) can be asked in an open menu:
+         # Orca 48 hands the key on to the menu, which chooses the item.
+         "menu where am i": True,
+         # Whether, in the desktop's order, the Tab after Clear is heard:
+         # on Qt 6.8 with Orca 48 it is heard as "tab" alone, not yet mended.
+         "desktop tab after clear": True,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
          # it, and on a busy machine the message's alert can come first.
@@ -66,7 +73,7 @@ WORDS = {
     48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
          "menu opened": ["popup menu."], "menu closed": ["", " frame"], "item keys": True,
-         "late echo": True},
+         "menu where am i": False, "desktop tab after clear": False, "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
 # and Clear. On Debian 13 the program tells them through Qt 6.8's
@@ -211,6 +218,30 @@ def first_session():
     ]
 
 
+def desktop_session():
+    """As most users meet the program on a desktop, where the screen reader
+    is turned on when it is needed: the accessibility bus already up when the
+    program starts, its IsEnabled false, nothing forced on, and Orca turned
+    on after the program. The box focused at start, a round of Tabs, Tags and
+    Clear are each heard."""
+    return [
+        ("shift+End", ["left shift", CONTROL["Text1"]["text"], "selected"]),
+        ("End", ["Text unselected."]),
+        ("b", ["b"]),
+        ("BackSpace", ["backspace", "b"]),
+        ("Tab", TAB + TITLE),
+        ("Tab", TAB + DESCRIPTION),
+        ("Tab", TAB + AUTHOR),
+        ("Tab", TAB + HEAD_BLOCK),
+        ("Tab", TAB + TAGS),
+        ("space", ["space", TAGS_NOTICE]),
+        ("Tab", TAB + CLEAR),
+        ("space", ["space", CLEAR_NOTICE]),
+        *([("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]])]
+          if W["desktop tab after clear"] else []),
+    ]
+
+
 def steps():
     return [
         # Round the tab order forwards, then backwards.
@@ -266,7 +297,13 @@ def steps():
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
         ("Down", ["About."]),
+        # Where-am-I in the open menu: the item, its place, and the key that
+        # chooses it there, its letter alone.
+        *([("KP_Enter", W["keypad enter"] + ["About.", "1 of 2.", "A"])]
+          if W["menu where am i"] else []),
         ("Return", ENTER + ["alert " + ABOUT_TITLE + ".", ABOUT_TEXT, "OK " + W["button"]]),
+        # Where-am-I on the message's button: its name and role, and no key.
+        ("KP_Enter", W["keypad enter"] + ["OK " + W["button"]]),
         ("Escape", back_in_window(ESCAPE, TITLE_AGAIN)),
         ("F10", W["f10"] + ["File."]),
         ("F10", W["f10"] + TITLE_AGAIN),
@@ -437,11 +474,50 @@ def set_up_speech(home):
         f.write("default_driver=null\n")
 
 
-def session(program, name, todo, record):
+# The switches that turn the toolkit's accessibility on whatever the
+# accessibility bus says; session.sh sets them.
+FORCED_ON = ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY")
+
+
+def desktop_bus():
+    """Makes the session's accessibility bus as a desktop has it before any
+    screen reader has run: up, with IsEnabled false. Returns what its
+    org.a11y.Status then says, as {"IsEnabled": ..., "ScreenReaderEnabled": ...}."""
+    import gi
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def call(interface, method, args, answer):
+        return bus.call_sync("org.a11y.Bus", "/org/a11y/bus", interface, method, args,
+                             GLib.VariantType(answer) if answer else None,
+                             Gio.DBusCallFlags.NONE, 30000, None)
+
+    # Any call starts the bus; an earlier session's Orca left IsEnabled true.
+    call("org.a11y.Bus", "GetAddress", None, "(s)")
+    properties = "org.freedesktop.DBus.Properties"
+    call(properties, "Set", GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
+                                                   GLib.Variant("b", False))), None)
+    return {p: call(properties, "Get", GLib.Variant("(ss)", ("org.a11y.Status", p)),
+                    "(v)").unpack()[0] for p in ("IsEnabled", "ScreenReaderEnabled")}
+
+
+def session(program, name, todo, record, desktop=False):
     """Starts the program, then Orca (as a user who turns the screen reader
     on when they need it does), presses each step's keys and compares what
-    Orca says with what the step expects. Returns how many steps failed."""
-    app = subprocess.Popen([program])
+    Orca says with what the step expects. With `desktop`, the accessibility
+    bus is up before the program starts, its IsEnabled false, and neither
+    the program nor Orca has accessibility forced on. Returns how many steps
+    failed."""
+    env = None
+    if desktop:
+        status = desktop_bus()
+        if any(status.values()):
+            print(f"FAIL in {name}: the accessibility bus says {status} before Orca starts")
+            return 1
+        env = {k: v for k, v in os.environ.items() if k not in FORCED_ON}
+    app = subprocess.Popen([program], env=env)
     orca = None
     failures = 0
     try:
@@ -450,7 +526,7 @@ def session(program, name, todo, record):
             check=True, capture_output=True, text=True, timeout=30).stdout.split()[0]
         reader = Orca()
         orca = subprocess.Popen(["orca", "--disable=braille", "--debug-file=" + reader.path], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.DEVNULL, env=env)
         deadline = time.monotonic() + 60
         while "Screen reader on." not in reader.said():
             if time.monotonic() > deadline:
@@ -489,17 +565,20 @@ def main():
     record = "--record" in sys.argv[2:]
     home = os.environ["HOME"]
     set_up_speech(home)
-    sessions = [("first session", first_session()), ("tour", steps())]
+    # The desktop's order last, as it leaves the accessibility bus up for
+    # whatever runs after it.
+    sessions = [("first session", first_session(), False), ("tour", steps(), False),
+                ("desktop", desktop_session(), True)]
     if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
         # Other keys, one step to each word, to see what Orca says to them.
         keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()
-        sessions, record = [("keys", [(k, []) for k in keys])], True
+        sessions, record = [("keys", [(k, []) for k in keys], False)], True
     only = os.environ.get("HEADWRIGHT_ORCA_SESSION")
     failures = 0
-    for name, todo in sessions:
+    for name, todo, desktop in sessions:
         if only and only != name:
             continue
-        failures += session(program, name, todo, record)
+        failures += session(program, name, todo, record, desktop)
     modules = subprocess.run(["pgrep", "-a", "sd_espeak-ng"], capture_output=True,
                              text=True).stdout
     if os.environ["XDG_CONFIG_HOME"] not in modules:

@@ -16,7 +16,9 @@ QPointer<QWidget> Arrived;
 // program learns of the box focused at start by asking, so once the focus moves on it still holds
 // that box focused, takes its next change (Clear setting it to a space) for the focus coming back
 // there, and speaks of it ("Text unselected."). So the toolkit is told where the focus is as soon
-// as the screen reader, listening by then, first asks about the focused box.
+// as the screen reader, listening by then, first asks about the focused box. The same holds for
+// the first focus of all when the toolkit was on before it (the accessibility bus up at start,
+// as on a desktop): it was told to whoever listened then, often no screen reader at all.
 QPointer<QWidget> Untold;
 
 void TellFocus() {
@@ -43,8 +45,16 @@ void TrackFocusArrival() {
     static const bool tracking = [] {
         // The toolkit sends this after the arriving widget's focus-in and
         // before it tells screen readers of the move.
-        QObject::connect(qApp, &QApplication::focusChanged,
-                         [](QWidget*, QWidget* now) { Arrived = now; });
+        QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+            Arrived = now;
+            static bool first = true;
+            if (first && now != nullptr) {
+                first = false;
+                if (QAccessible::isActive()) {
+                    Untold = now;
+                }
+            }
+        });
         Arrived = QApplication::focusWidget();
         static FocusTeller teller;
         QAccessible::installActivationObserver(&teller);

@@ -10,15 +10,19 @@
 #include "keyboardaccess.h"
 #include "lineeditaccessible.h"
 #include "lineeditguard.h"
+#include "menuitemaccessible.h"
 #include "program.h"
 #include "selectionfilter.h"
 #include "steadycursor.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <limits>
 
 namespace headwright {
@@ -85,6 +89,31 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
     return widget;
 }
 
+// Enter and Return anywhere in a message press its OK button.
+class EnterPressesOk : public QObject {
+public:
+    EnterPressesOk(QObject* parent, QAbstractButton* ok) : QObject(parent), ok_(ok) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        if (!key->isAutoRepeat()) {
+            ok_->click();
+        }
+        return true;
+    }
+
+private:
+    QAbstractButton* ok_;
+};
+
 // A modal message with one OK button and no icon. The text is shown as it
 // stands, never read as markup; OK, Enter and Escape dismiss it.
 void ShowMessage(QWidget* parent, const form::Message& message) {
@@ -92,6 +121,15 @@ void ShowMessage(QWidget* parent, const form::Message& message) {
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
+    // OK is no default button: screen readers are told a default button's
+    // key, Enter, as the key of its focus action, which Orca 48 takes for
+    // its access key and says as its last letter ("OK button. r."). Enter
+    // presses it all the same.
+    auto* ok = static_cast<QPushButton*>(box.button(QMessageBox::Ok));
+    ok->setAutoDefault(false);
+    box.installEventFilter(new EnterPressesOk(&box, ok));
+    // The message makes its button the default as it is shown.
+    QTimer::singleShot(0, ok, [ok] { ok->setDefault(false); });
     box.exec();
 }
 
@@ -109,6 +147,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     InstallHeadBlockBoxAccessible();
     // The boxes' context menus among the application's children.
     InstallContextMenuAccessible();
+    // An open menu's items told by the key that chooses them there.
+    InstallMenuItemAccessible();
     // A Tab move heard once, on the box it arrives at.
     FilterSelectionChanges();
     client_ = new ClientArea(this);

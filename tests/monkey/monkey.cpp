@@ -829,7 +829,18 @@ void Step(Rng& rng) {
     if (kind < 22) { // a key that edits, moves or commands
         const Special& s = Specials[Roll(rng, std::size(Specials))];
         Note(s.name);
-        Key(s.symbol, s.modifiers);
+        if (options.framed && s.symbol == XK_F4) {
+            // Under a window manager Alt+F4 is the manager's: on a program
+            // still busy past the manager's ping it offers to kill it, which
+            // the next random keys may accept. The window is closed by its
+            // frame instead, as the manager does with a program that answers.
+            Note("(closes the window by its frame, as the window manager would)");
+            if (!Close()) {
+                Fail("the program did not end within 60 s of its window's closing");
+            }
+        } else {
+            Key(s.symbol, s.modifiers);
+        }
         copies = s.copies;
         pastes = s.pastes;
     } else if (kind < 34) { // typing

@@ -24,8 +24,9 @@ constexpr bool SlowClusterFaultPresent = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
 // characters each, stays below it at any length up to the huge text.
 constexpr qint64 ClusterBudget = qint64{1} << 20;
 
-// Whether `text`'s grapheme clusters cost more than the budget to draw.
-bool SlowToDraw(const QString& text) {
+// Whether `text`'s grapheme clusters cost more than the budget to draw
+// (unused, and so unneeded to clang, where the toolkit has no such fault).
+[[maybe_unused]] bool SlowToDraw(const QString& text) {
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     qint64 cost = 0;
     qsizetype start = 0;

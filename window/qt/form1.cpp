@@ -15,9 +15,7 @@
 #include "selectionfilter.h"
 #include "steadycursor.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -89,31 +87,6 @@ QWidget* MakeControl(QWidget* parent, const form::Control& control) {
     return widget;
 }
 
-// Enter and Return anywhere in a message press its OK button.
-class EnterPressesOk : public QObject {
-public:
-    EnterPressesOk(QObject* parent, QAbstractButton* ok) : QObject(parent), ok_(ok) {}
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) {
-            return false;
-        }
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-            return false;
-        }
-        if (!key->isAutoRepeat()) {
-            ok_->click();
-        }
-        return true;
-    }
-
-private:
-    QAbstractButton* ok_;
-};
-
 // A modal message with one OK button and no icon. The text is shown as it
 // stands, never read as markup; OK, Enter and Escape dismiss it.
 void ShowMessage(QWidget* parent, const form::Message& message) {
@@ -127,7 +100,7 @@ void ShowMessage(QWidget* parent, const form::Message& message) {
     // presses it all the same.
     auto* ok = static_cast<QPushButton*>(box.button(QMessageBox::Ok));
     ok->setAutoDefault(false);
-    box.installEventFilter(new EnterPressesOk(&box, ok));
+    PressOnEnterIn(&box, ok);
     // The message makes its button the default as it is shown.
     QTimer::singleShot(0, ok, [ok] { ok->setDefault(false); });
     box.exec();

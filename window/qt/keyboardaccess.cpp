@@ -15,12 +15,13 @@ namespace headwright {
 
 namespace {
 
+// Presses `button` on Enter or Return in what it watches.
 class EnterPresses : public QObject {
 public:
-    using QObject::QObject;
+    EnterPresses(QObject* parent, QAbstractButton* button) : QObject(parent), button_(button) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
@@ -31,16 +32,23 @@ protected:
         }
         // One press per press of the key, not one per repeat.
         if (!key->isAutoRepeat()) {
-            static_cast<QAbstractButton*>(watched)->click();
+            button_->click();
         }
         return true;
     }
+
+private:
+    QAbstractButton* button_;
 };
 
 } // namespace
 
 void PressOnEnter(QAbstractButton* button) {
-    button->installEventFilter(new EnterPresses(button));
+    button->installEventFilter(new EnterPresses(button, button));
+}
+
+void PressOnEnterIn(QWidget* area, QAbstractButton* button) {
+    area->installEventFilter(new EnterPresses(area, button));
 }
 
 // ---- F10 opens the menu bar (keyboardaccess.h) -----------------------------

@@ -27,6 +27,10 @@ namespace headwright {
 // anywhere else still presses nothing.
 void PressOnEnter(QAbstractButton* button);
 
+// Enter or Return anywhere in `area` (a message, whose one button is no
+// default button) presses `button`, once a press.
+void PressOnEnterIn(QWidget* area, QAbstractButton* button);
+
 // ---- F10 opens the menu bar ------------------------------------------------
 // The fault: the toolkit's menu bar opens on a lone Alt but not on F10. Seen
 // on Qt 6.4.2 and Qt 6.8.2.

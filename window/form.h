@@ -150,9 +150,6 @@ inline constexpr Colour Backdrop{8, 12, 24};
 // On Linux: a run of more than this many characters with no space, tab or
 // line break in it wraps anywhere rather than at word boundaries.
 inline constexpr std::size_t LongestQuickRun = 1024;
-// On Windows: once the sum of the squares of its lines' lengths passes this
-// (about half a second's wrapping under Wine), the box shows its lines
-// unwrapped, which takes time in proportion to their length.
 inline constexpr unsigned long long WrapBudget = 1ULL << 26;
 
 // The menu bar. No item has a shortcut. Each caption has an access key, the

@@ -33,8 +33,10 @@ public:
     // big and small icons, which the window shows until its DPI changes; they
     // last as long as the program. The window itself is not handed them: the
     // caption, the taskbar and Alt+Tab take a class's icons where a window has
-    // none, and under Wine each WM_SETICON converts both icons for the X
-    // server again, which made the start measurably slower.
+    // none, and under Wine 8 (Debian 12) each WM_SETICON converts both icons
+    // for the X server again (about 2 ms each time), which made the start
+    // measurably slower; a window with none of its own still has Wine convert
+    // the class's icons once, when it is first shown.
     static void LoadForClass(WNDCLASSEXW& cls, int id, UINT dpi);
     // Loads and hands over the icons at a new DPI, giving back the last ones.
     void Apply(HWND window, HINSTANCE instance, int id, UINT dpi);

@@ -1,10 +1,11 @@
 // Functions of Windows libraries that the program needs only now and then, so
 // that starting the program does not load those libraries: COM, to tell the
-// accessibility service each control's name and description (form1.cpp) and
-// to decode the 200 % background (background.cpp, with the imaging
-// component's converter); and UI Automation with its string functions, to
-// announce what Tags and Clear did (announce.cpp). `Exported` also serves the
-// Windows 10 functions of user32 that dpi.cpp looks up where they exist.
+// accessibility service each control's name and description
+// (screenreader/descriptions.cpp) and to decode the 200 % background
+// (background.cpp, with the imaging component's converter); and UI Automation
+// with its string functions, to announce what Tags and Clear did
+// (screenreader/announce.cpp). `Exported` also serves the Windows 10 functions
+// of user32 that dpi.cpp looks up where they exist.
 #pragma once
 
 #include <windows.h>

@@ -60,7 +60,7 @@ void ReplacedOutputBoxIsDescribed(Program& p) {
     if (recorderLog.empty()) {
         return;
     }
-    HWND first = p.Control("Text5");
+    HWND first = p.Control(Output);
     Check(WaitFor([&] { return !ToldOf(first).second.empty(); }, 10000),
           "the output box is described at start");
     const std::u16string line(16384, u'x'); // one line, too long to wrap quickly
@@ -68,16 +68,16 @@ void ReplacedOutputBoxIsDescribed(Program& p) {
     Check(ClickToFocus(p, first), "a click focuses the output box");
     SendMessageW(first, EM_SETSEL, 0, -1);
     Key('V', false, true);
-    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == line; }, 60000),
+    Check(WaitFor([&] { return TextOf(p.Control(Output)) == line; }, 60000),
           "a line too long to wrap pasted into the output box");
-    HWND fresh = p.Control("Text5");
+    HWND fresh = p.Control(Output);
     Check(fresh != first, "the paste puts the text in a new output box");
     Check(WaitFor([&] { return !ToldOf(fresh).second.empty(); }, 10000),
           "the new output box is described");
     const auto [name, description] = ToldOf(fresh);
-    CheckText(name, expected::Controls[4].accessibleName, "the new output box's name");
-    CheckText(description, expected::AccessibleDescriptions[4], "the new output box's description");
-    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the paste");
+    CheckText(name, Expected(Output).accessibleName, "the new output box's name");
+    CheckText(description, ExpectedDescription(Output), "the new output box's description");
+    Check(ClickAndWaitForOutput(p, Clear, u" "), "Clear after the paste");
 }
 
 namespace {
@@ -88,7 +88,7 @@ namespace {
 // _ImportantAll 0 or _CurrentThenMostRecent 4). Two quick Tags in a row.
 void NoticesReplaceOneAnother(Program& p, const std::wstring& log, std::size_t told) {
     for (int press = 0; press < 2; ++press) {
-        Click(p.Control("Command1"));
+        Click(p.Control(Tags));
     }
     Check(WaitFor([&] { return ReadLog(log).size() >= told + 2; }),
           "two quick Tags raise two notifications");
@@ -139,14 +139,16 @@ void TagsAndClearAreAnnounced(const std::wstring& uiaDll) {
     SetEnvironmentVariableW(L"HEADWRIGHT_TEST_UIA_LOG", nullptr);
     Check(started, "the copy of the program starts");
 
-    const std::pair<const char*, std::u16string_view> commands[] = {
-        {"Command1", expected::TagsNotice}, {"Command2", expected::ClearNotice}};
+    struct Command {
+        const char* name;
+        std::u16string_view notice, output;
+    };
+    const Command commands[] = {{Tags, expected::TagsNotice, expected::StartBlock},
+                                {Clear, expected::ClearNotice, u" "}};
     std::size_t told = 0;
-    for (const auto& [name, notice] : commands) {
+    for (const auto& [name, notice, output] : commands) {
         HWND button = p.Control(name);
-        Check(ClickAndWaitForOutput(p, name,
-                                    std::string(name) == "Command1" ? expected::StartBlock : u" "),
-              std::string(name) + " does its work");
+        Check(ClickAndWaitForOutput(p, name, output), std::string(name) + " does its work");
         Check(WaitFor([&] { return ReadLog(log).size() > told; }),
               std::string(name) + " raises a notification");
         const auto lines = ReadLog(log);

@@ -11,7 +11,8 @@ namespace drive {
 using namespace headwright;
 
 void TabFollowsTheTabOrder(Program& p) {
-    Check(ClickToFocus(p, p.Control("Text1")), "a click focuses Text1");
+    const char* first = expected::Controls.front().name;
+    Check(ClickToFocus(p, p.Control(first)), std::string("a click focuses ") + first);
     const std::size_t n = expected::Controls.size();
     for (std::size_t i = 1; i <= n; ++i) {
         Key(VK_TAB);
@@ -25,38 +26,39 @@ void TabFollowsTheTabOrder(Program& p) {
         Check(WaitFor([&] { return p.Focus() == want; }, 2000),
               std::string("Shift+Tab reaches ") + expected::Controls[i].name);
     }
-    CheckText(TextOf(p.Control("Text5")), expected::Controls[4].text,
+    CheckText(TextOf(p.Control(Output)), Expected(Output).text,
               "Tab moved on from the output box rather than typing into it");
 }
 
 void TagsAndClear(Program& p) {
-    Check(ClickAndWaitForOutput(p, "Command1", expected::StartBlock), "Tags right after start");
-    CheckText(TextOf(p.Control("Text5")), expected::StartBlock, "Tags right after start");
+    Check(ClickAndWaitForOutput(p, Tags, expected::StartBlock), "Tags right after start");
+    CheckText(TextOf(p.Control(Output)), expected::StartBlock, "Tags right after start");
 
-    SetText(p.Control("Text5"), u"scribble");
-    Check(ClickAndWaitForOutput(p, "Command1", expected::StartBlock),
+    SetText(p.Control(Output), u"scribble");
+    Check(ClickAndWaitForOutput(p, Tags, expected::StartBlock),
           "Tags again replaces what was typed into the output box");
 
     // Typed by the keyboard, and set with quotes and markup.
-    Check(ClickToFocus(p, p.Control("Text2")), "a click focuses Text2");
-    SendMessageW(p.Control("Text2"), EM_SETSEL, 0, -1);
+    Check(ClickToFocus(p, p.Control(Title)), "a click focuses the title's box");
+    SendMessageW(p.Control(Title), EM_SETSEL, 0, -1);
     Type(u"Menu");
-    Check(WaitFor([&] { return TextOf(p.Control("Text2")) == u"Menu"; }), "typing into Text2");
-    SetText(p.Control("Text3"), u"Our \"best\" <dishes> & more");
-    SetText(p.Control("Text1"), u"fish, \"chips\"");
-    SetText(p.Control("Text4"), u"<b>Ann</b>");
+    Check(WaitFor([&] { return TextOf(p.Control(Title)) == u"Menu"; }),
+          "typing into the title's box");
+    SetText(p.Control(Description), u"Our \"best\" <dishes> & more");
+    SetText(p.Control(Keywords), u"fish, \"chips\"");
+    SetText(p.Control(Author), u"<b>Ann</b>");
     const std::u16string edited = expected::HeadBlock(
         u"Menu", u"<b>Ann</b>", u"Our \"best\" <dishes> & more", u"fish, \"chips\"");
-    Check(ClickAndWaitForOutput(p, "Command1", edited), "Tags after edits");
-    CheckText(TextOf(p.Control("Text5")), edited, "Tags after edits");
-    CheckText(TextOf(p.Control("Text3")), u"Our \"best\" <dishes> & more",
+    Check(ClickAndWaitForOutput(p, Tags, edited), "Tags after edits");
+    CheckText(TextOf(p.Control(Output)), edited, "Tags after edits");
+    CheckText(TextOf(p.Control(Description)), u"Our \"best\" <dishes> & more",
               "the boxes are read, not changed");
 
-    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear sets the output box to one space");
-    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    Check(ClickAndWaitForOutput(p, Clear, u" "), "Clear sets the output box to one space");
+    for (const char* box : BoxNames()) {
         CheckText(TextOf(p.Control(box)), u" ", std::string("after Clear, ") + box);
     }
-    Check(ClickAndWaitForOutput(p, "Command1", expected::SpaceBlock), "Clear, then Tags");
+    Check(ClickAndWaitForOutput(p, Tags, expected::SpaceBlock), "Clear, then Tags");
 }
 
 namespace {
@@ -68,14 +70,12 @@ int DefaultButtonId(Program& p) {
     return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
 }
 
-// Which of the two buttons shows itself as the one Enter presses.
-std::u16string ButtonsShownAsDefault(Program& p) {
-    std::u16string shown;
-    for (const char16_t* button : {u"Command1", u"Command2"}) {
-        const std::string name(button, button + 8);
-        if ((GetWindowLongW(p.Control(name.c_str()), GWL_STYLE) & BS_TYPEMASK) ==
-            BS_DEFPUSHBUTTON) {
-            shown += button;
+// Which of the buttons show themselves as the one Enter presses, by name.
+std::string ButtonsShownAsDefault(Program& p) {
+    std::string shown;
+    for (const char* button : Names(expected::Kind::Button)) {
+        if ((GetWindowLongW(p.Control(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            shown += shown.empty() ? button : std::string(" ") + button;
         }
     }
     return shown;
@@ -84,20 +84,21 @@ std::u16string ButtonsShownAsDefault(Program& p) {
 } // namespace
 
 void EnterAndEscapeComposeNothing(Program& p) {
-    SetText(p.Control("Text5"), u"unchanged");
-    for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) {
+    SetText(p.Control(Output), u"unchanged");
+    for (const char* box : Names(expected::Kind::SingleLine)) {
         Check(ClickToFocus(p, p.Control(box)), std::string("a click focuses ") + box);
         Check(DefaultButtonId(p) == 0, std::string("in ") + box + ", Enter presses no button");
-        CheckText(ButtonsShownAsDefault(p), u"",
-                  std::string("in ") + box + ", no button shows as the one Enter presses");
+        Check(ButtonsShownAsDefault(p).empty(),
+              std::string("in ") + box + ", no button shows as the one Enter presses, not " +
+                  ButtonsShownAsDefault(p));
         Key(VK_RETURN);
         Key(VK_ESCAPE);
     }
-    Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
+    Check(ClickToFocus(p, p.Control(Output)), "a click focuses the output box");
     Key(VK_ESCAPE);
     Sleep(300);
     Check(p.Running() && IsWindowVisible(p.form), "Escape in any box leaves the window open");
-    CheckText(TextOf(p.Control("Text5")), u"unchanged", "Enter and Escape compose nothing");
+    CheckText(TextOf(p.Control(Output)), u"unchanged", "Enter and Escape compose nothing");
 }
 
 // Enter and Space on a focused button press it, whichever way the focus came:
@@ -109,9 +110,8 @@ void EnterOnAButtonPressesIt(Program& p) {
         bool back;        // Shift+Tab
     };
     const Way ways[] = {
-        {"Command1", "Text5", false}, {"Command1", "Command2", true},
-        {"Command1", nullptr, false}, {"Command2", "Command1", false},
-        {"Command2", "Text1", true},  {"Command2", nullptr, false},
+        {Tags, Output, false}, {Tags, Clear, true},     {Tags, nullptr, false},
+        {Clear, Tags, false},  {Clear, Keywords, true}, {Clear, nullptr, false},
     };
     for (const Way& way : ways) {
         for (const WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
@@ -120,20 +120,20 @@ void EnterOnAButtonPressesIt(Program& p) {
                 (way.from ? std::string(way.back ? " after Shift+Tab from " : " after Tab from ") +
                                 way.from
                           : std::string(" after a click"));
-            SetText(p.Control("Text1"), u"fish, \"chips\"");
-            SetText(p.Control("Text2"), u"Menu \"of the day\"");
-            SetText(p.Control("Text3"), u"Our dishes");
-            SetText(p.Control("Text4"), u"Ann");
+            SetText(p.Control(Keywords), u"fish, \"chips\"");
+            SetText(p.Control(Title), u"Menu \"of the day\"");
+            SetText(p.Control(Description), u"Our dishes");
+            SetText(p.Control(Author), u"Ann");
             HWND button = p.Control(way.button);
             if (way.from) {
                 // Reaches `from` by a click on a box, or by Tab from the output box.
                 HWND from = p.Control(way.from);
                 const bool box = ClassOf(from) == u"edit";
-                Check(ClickToFocus(p, box ? from : p.Control("Text5")),
+                Check(ClickToFocus(p, box ? from : p.Control(Output)),
                       what + ": a click focuses a box");
                 while (!box && p.Focus() != from) {
                     Key(VK_TAB);
-                    Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                    Check(WaitFor([&] { return p.Focus() != p.Control(Output); }),
                           what + ": Tab moves on");
                 }
                 Key(VK_TAB, way.back);
@@ -142,18 +142,17 @@ void EnterOnAButtonPressesIt(Program& p) {
             }
             Check(WaitFor([&] { return p.Focus() == button; }),
                   what + ": the button has the focus");
-            SetText(p.Control("Text5"), u"unchanged");
+            SetText(p.Control(Output), u"unchanged");
             const std::u16string want =
-                std::string(way.button) == "Command1" ? HeadBlockOfBoxes(p) : u" ";
+                std::string_view(way.button) == Tags ? HeadBlockOfBoxes(p) : u" ";
             Key(key);
-            Check(WaitFor([&] { return TextOf(p.Control("Text5")) == want; }),
-                  what + " presses it");
+            Check(WaitFor([&] { return TextOf(p.Control(Output)) == want; }), what + " presses it");
             Check(p.Focus() == button, what + ": the focus stays on the button");
             // What the dialog keys ask the window, and what the user sees.
             Check(DefaultButtonId(p) == GetDlgCtrlID(button), what + ": Enter is to press it");
-            CheckText(ButtonsShownAsDefault(p),
-                      std::u16string(way.button, way.button + std::string(way.button).size()),
-                      what + ": it alone shows as the one Enter presses");
+            Check(ButtonsShownAsDefault(p) == way.button,
+                  what + ": it alone shows as the one Enter presses, not " +
+                      ButtonsShownAsDefault(p));
         }
     }
 }
@@ -171,10 +170,10 @@ void DialogFocusMoveSelectsTheText(Program& p) {
         std::u16string_view text;
     };
     const Move moves[] = {
-        {"Text1", "Text2", 0, false, u"Our menu of the day"},
-        {"Text4", "Text3", 1, false, u"Fish, chips and peas"},
-        {"Text1", "Text4", 0, true, u"Ann Lee"},
-        {"Text4", "Text5", 0, false, u"first line\r\nsecond line"},
+        {Keywords, Title, 0, false, u"Our menu of the day"},
+        {Author, Description, 1, false, u"Fish, chips and peas"},
+        {Keywords, Author, 0, true, u"Ann Lee"},
+        {Author, Output, 0, false, u"first line\r\nsecond line"},
     };
     for (const Move& move : moves) {
         const std::string what = std::string("WM_NEXTDLGCTL from ") + move.from + " to " + move.to;
@@ -208,7 +207,7 @@ void EnterStartsALineInTheOutputBox(Program& p) {
     };
     for (const Case& c : cases) {
         const std::string what = "Enter in the output box holding \"" + Narrow(c.text) + "\"";
-        HWND box = p.Control("Text5");
+        HWND box = p.Control(Output);
         Check(ClickToFocus(p, box), what + ": a click focuses the output box");
         SetText(box, c.text);
         SendMessageW(box, EM_SETSEL, c.caret, c.caret);
@@ -231,7 +230,7 @@ void LongInputSurvivesWhole(Program& p) {
     }
     value.resize(Size);
     PutOnClipboard(value);
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+    for (const char* name : Names(expected::Kind::SingleLine)) {
         HWND box = p.Control(name);
         Check(ClickToFocus(p, box), std::string("a click focuses ") + name);
         SendMessageW(box, EM_SETSEL, 0, -1);
@@ -242,35 +241,37 @@ void LongInputSurvivesWhole(Program& p) {
         Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
     }
     const std::u16string want = expected::HeadBlock(value, value, value, value);
-    SetText(p.Control("Text5"), u"unchanged");
+    SetText(p.Control(Output), u"unchanged");
     const DWORD start = GetTickCount();
-    Click(p.Control("Command1"));
+    Click(p.Control(Tags));
     // Waits for the output box to change, then compares once, so that a wrong
     // head block fails at once.
-    Check(WaitFor([&] { return SendMessageW(p.Control("Text5"), WM_GETTEXTLENGTH, 0, 0) > 9; },
-                  60000),
-          "Tags with four 1 Mi values writes the output box");
-    CheckText(TextOf(p.Control("Text5")), want, "Tags with four 1 Mi values");
+    Check(
+        WaitFor([&] { return SendMessageW(p.Control(Output), WM_GETTEXTLENGTH, 0, 0) > 9; }, 60000),
+        "Tags with four 1 Mi values writes the output box");
+    CheckText(TextOf(p.Control(Output)), want, "Tags with four 1 Mi values");
     std::printf("Tags with four 1 Mi values took %lu ms\n", GetTickCount() - start);
 
     // Pasted into the output box itself, which then stops wrapping its lines.
-    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after long input");
-    HWND output = p.Control("Text5");
+    Check(ClickAndWaitForOutput(p, Clear, u" "), "Clear after long input");
+    HWND output = p.Control(Output);
     Check(ClickToFocus(p, output), "a click focuses the output box");
     SendMessageW(output, EM_SETSEL, 0, -1);
     Key('V', false, true);
-    Check(WaitFor([&] { return TextOf(p.Control("Text5")) == value; }, 60000),
+    Check(WaitFor([&] { return TextOf(p.Control(Output)) == value; }, 60000),
           "1 Mi characters pasted into the output box");
     RECT r;
-    GetWindowRect(p.Control("Text5"), &r);
+    GetWindowRect(p.Control(Output), &r);
     MapWindowPoints(nullptr, p.form, reinterpret_cast<POINT*>(&r), 2);
-    Check(r.left == Scaled(16) && r.top == Scaled(144), "the output box keeps its place");
-    Check(p.Focus() == p.Control("Text5"), "the output box keeps the focus");
+    Check(r.left == Scaled(Expected(Output).left) && r.top == Scaled(Expected(Output).top),
+          "the output box keeps its place");
+    Check(p.Focus() == p.Control(Output), "the output box keeps the focus");
+    const char* next = expected::Controls[(TabIndex(Output) + 1) % expected::Controls.size()].name;
     Key(VK_TAB);
-    Check(WaitFor([&] { return p.Focus() == p.Control("Command1"); }),
-          "Tab still goes from the output box to Tags");
-    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the long paste");
-    Check(!(GetWindowLongW(p.Control("Text5"), GWL_STYLE) & ES_AUTOHSCROLL),
+    Check(WaitFor([&] { return p.Focus() == p.Control(next); }),
+          std::string("Tab still goes from the output box to ") + next);
+    Check(ClickAndWaitForOutput(p, Clear, u" "), "Clear after the long paste");
+    Check(!(GetWindowLongW(p.Control(Output), GWL_STYLE) & ES_AUTOHSCROLL),
           "the output box wraps again after Clear");
 }
 
@@ -286,14 +287,14 @@ void TextSetFromOutsideKeepsTheWrapBudget(Program& p) {
     }
     line.resize(std::size_t{1} << 16);
     const auto wraps = [&] {
-        return !(GetWindowLongW(p.Control("Text5"), GWL_STYLE) & ES_AUTOHSCROLL);
+        return !(GetWindowLongW(p.Control(Output), GWL_STYLE) & ES_AUTOHSCROLL);
     };
     constexpr UINT Bound = 30000;
     for (const UINT message : {UINT{WM_SETTEXT}, UINT{EM_REPLACESEL}}) {
         const std::string how = message == WM_SETTEXT ? "WM_SETTEXT" : "EM_REPLACESEL";
-        Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear before " + how);
+        Check(ClickAndWaitForOutput(p, Clear, u" "), "Clear before " + how);
         Check(wraps(), "the output box wraps before " + how);
-        HWND output = p.Control("Text5");
+        HWND output = p.Control(Output);
         SendMessageW(output, EM_SETSEL, 0, -1);
         const DWORD start = GetTickCount();
         DWORD_PTR result = 0;
@@ -305,11 +306,11 @@ void TextSetFromOutsideKeepsTheWrapBudget(Program& p) {
         std::printf("a 64 Ki line by %s: the window answered after %lu ms\n", how.c_str(),
                     GetTickCount() - start);
         Check(sent != 0 && answered != 0, "the window answers after a 64 Ki line by " + how);
-        Check(TextOf(p.Control("Text5")) == line, "a 64 Ki line by " + how + " is shown whole");
+        Check(TextOf(p.Control(Output)) == line, "a 64 Ki line by " + how + " is shown whole");
         Check(!wraps(), "a 64 Ki line by " + how + " is shown unwrapped");
     }
-    SendMessageW(p.Control("Text5"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"short"));
-    Check(TextOf(p.Control("Text5")) == u"short", "a short text by WM_SETTEXT is shown");
+    SendMessageW(p.Control(Output), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"short"));
+    Check(TextOf(p.Control(Output)) == u"short", "a short text by WM_SETTEXT is shown");
     Check(wraps(), "a short text by WM_SETTEXT wraps again");
 }
 
@@ -329,17 +330,17 @@ void FocusIsKept(Program& p) {
         bool help;       // Help rather than About
         const char* how; // "OK" (a click), "Enter" or "Escape"
     };
-    for (const Case& c : {Case{"Text3", false, "OK"}, Case{"Text5", true, "Enter"},
-                          Case{"Command1", false, "Escape"}, Case{"Command2", true, "OK"}}) {
+    for (const Case& c : {Case{Description, false, "OK"}, Case{Output, true, "Enter"},
+                          Case{Tags, false, "Escape"}, Case{Clear, true, "OK"}}) {
         HWND control = p.Control(c.control);
         const std::string where = std::string(" gives the focus back to ") + c.control;
         if (ClassOf(control) == u"edit") {
             Check(ClickToFocus(p, control), std::string("a click focuses ") + c.control);
         } else {
-            Check(ClickToFocus(p, p.Control("Text5")), "a click focuses Text5");
+            Check(ClickToFocus(p, p.Control(Output)), "a click focuses the output box");
             while (p.Focus() != control) {
                 Key(VK_TAB);
-                Check(WaitFor([&] { return p.Focus() != p.Control("Text5"); }),
+                Check(WaitFor([&] { return p.Focus() != p.Control(Output); }),
                       std::string("Tab towards ") + c.control);
             }
         }
@@ -430,8 +431,8 @@ double CommittedMiB(Program& p) {
 void ARunOfBigStepsKeepsBoundedMemory(Program& p) {
     const std::u16string big(std::size_t{1} << 19, u'b');
     const double copy = static_cast<double>(big.size() * sizeof(char16_t)) / (1024.0 * 1024.0);
-    HWND box = p.Control("Text2");
-    Check(ClickToFocus(p, box), "a click focuses Text2");
+    HWND box = p.Control(Title);
+    Check(ClickToFocus(p, box), "a click focuses the title's box");
     int pasted = 0;
     auto round = [&](int times) {
         for (int i = 0; i < times; ++i) {
@@ -441,7 +442,7 @@ void ARunOfBigStepsKeepsBoundedMemory(Program& p) {
             SendMessageW(box, EM_SETSEL, 0, -1);
             Key('V', false, true);
             Check(WaitFor([&] { return FirstOf(box) == letter; }, 30000),
-                  "big paste " + std::to_string(pasted) + " into Text2");
+                  "big paste " + std::to_string(pasted) + " into the title's box");
             Key('Z', false, true);
             Check(WaitFor([&] { return FirstOf(box) == before; }, 30000),
                   "Ctrl+Z takes big paste " + std::to_string(pasted) + " back");
@@ -457,7 +458,7 @@ void ARunOfBigStepsKeepsBoundedMemory(Program& p) {
     const double many = round(12);
     std::printf("a run of big steps: %.1f MiB after 6, %.1f after 12 more\n", few, many);
     Check(many - few <= 6.0 * copy, "the program's memory grew with each big step");
-    Check(ClickAndWaitForOutput(p, "Command2", u" "), "Clear after the big steps");
+    Check(ClickAndWaitForOutput(p, Clear, u" "), "Clear after the big steps");
 }
 
 // Every edit in a single-line box can be undone and made again, a big one as
@@ -498,11 +499,11 @@ void EditsUndoAndRedo(Program& p) {
          head + middle + tail},
         {"typing", u"head tail", 0, 5, 5, 1, false, false, u"abc", u"head abctail"},
     };
-    HWND box = p.Control("Text1");
+    HWND box = p.Control(Keywords);
     for (const Case& c : cases) {
-        const std::string what = std::string(c.what) + " in Text1";
+        const std::string what = std::string(c.what) + " in the keywords' box";
         SetText(box, c.before);
-        Check(ClickToFocus(p, box), what + ": a click focuses Text1");
+        Check(ClickToFocus(p, box), what + ": a click focuses the box");
         if (c.start != 0) {
             Key(c.start);
             Key(c.start == VK_END ? VK_LEFT : VK_RIGHT, true, true);
@@ -538,7 +539,7 @@ void EditsUndoAndRedo(Program& p) {
         Key('Z', true, true);
         Holds(box, c.after, what + ", then Ctrl+Shift+Z makes the edit again");
     }
-    SetText(box, expected::Controls[0].text);
+    SetText(box, Expected(Keywords).text);
 }
 
 } // namespace drive

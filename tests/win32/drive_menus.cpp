@@ -11,9 +11,9 @@ using namespace headwright;
 // Alt and a menu's access key open that menu from a box whose value is
 // selected, typing nothing into the box; Escape twice goes back to it.
 void AltAndAnAccessKeyOpenTheirMenu(Program& p) {
-    HWND box = p.Control("Text2");
+    HWND box = p.Control(Title);
     for (const auto& menu : expected::Menus) {
-        Check(ClickToFocus(p, box), "a click focuses Text2");
+        Check(ClickToFocus(p, box), "a click focuses the title's box");
         SendMessageW(box, EM_SETSEL, 0, -1);
         const std::u16string before = TextOf(box);
         const std::string name = menu.name;
@@ -34,8 +34,9 @@ void AltAndAnAccessKeyOpenTheirMenu(Program& p) {
         Key(VK_ESCAPE);
         Key(VK_ESCAPE);
         Check(WaitFor([&] { return !open() && p.Focus() == box; }),
-              name + " closes with Escape, and the focus is back in Text2");
-        CheckText(TextOf(box), before, "Alt and " + name + "'s access key type nothing into Text2");
+              name + " closes with Escape, and the focus is back in the title's box");
+        CheckText(TextOf(box), before,
+                  "Alt and " + name + "'s access key type nothing into the title's box");
     }
 }
 
@@ -47,7 +48,7 @@ void ShiftF10OpensTheBoxsContextMenu(Program& p) {
         HWND popup = FindWindowW(L"#32768", nullptr);
         return popup != nullptr && IsWindowVisible(popup);
     };
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    for (const char* name : BoxNames()) {
         HWND box = p.Control(name);
         Check(ClickToFocus(p, box), std::string("a click focuses ") + name);
         const std::u16string before = TextOf(box);
@@ -121,7 +122,7 @@ void MessageIsShown(Program& p, std::u16string_view item, std::u16string_view ti
 void EndsAtOnce(bool byMenu) {
     Program p;
     Check(p.Start(), "the program starts again");
-    SetText(p.Control("Text3"), u"unsaved");
+    SetText(p.Control(Description), u"unsaved");
     if (byMenu) {
         const UINT id = MenusAreAsDesigned(p, u"Exit");
         PostMessageW(p.form, WM_COMMAND, id, 0);

@@ -71,6 +71,44 @@ void Check(bool ok, const std::string& what) {
     }
 }
 
+std::size_t TabIndex(std::string_view name) {
+    for (std::size_t i = 0; i < expected::Controls.size(); ++i) {
+        if (name == expected::Controls[i].name) {
+            return i;
+        }
+    }
+    Check(false, "expected.h has a control named " + std::string(name));
+    return expected::Controls.size();
+}
+
+const expected::Control& Expected(std::string_view name) {
+    return expected::Controls[TabIndex(name)];
+}
+
+std::u16string_view ExpectedDescription(std::string_view name) {
+    return expected::AccessibleDescriptions[TabIndex(name)];
+}
+
+std::vector<const char*> Names(expected::Kind kind) {
+    std::vector<const char*> names;
+    for (const expected::Control& control : expected::Controls) {
+        if (control.kind == kind) {
+            names.push_back(control.name);
+        }
+    }
+    return names;
+}
+
+std::vector<const char*> BoxNames() {
+    std::vector<const char*> names;
+    for (const expected::Control& control : expected::Controls) {
+        if (control.kind != expected::Kind::Button) {
+            names.push_back(control.name);
+        }
+    }
+    return names;
+}
+
 void CheckText(std::u16string_view got, std::u16string_view want, const std::string& what) {
     Check(got == want, what + ": got \"" + Narrow(got) + "\" (" + std::to_string(got.size()) +
                            "), want \"" + Narrow(want) + "\" (" + std::to_string(want.size()) +
@@ -199,20 +237,21 @@ bool ClickToFocus(Program& p, HWND box) {
 }
 
 // Clicks a button and waits until the output box holds `want`.
-bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view want, DWORD ms) {
+bool ClickAndWaitForOutput(Program& p, std::string_view button, std::u16string_view want,
+                           DWORD ms) {
     Click(p.Control(button));
-    if (WaitFor([&] { return TextOf(p.Control("Text5")) == want; }, ms)) {
+    if (WaitFor([&] { return TextOf(p.Control(Output)) == want; }, ms)) {
         return true;
     }
-    std::printf("after a click on %s the output box holds \"%s\"\n", button,
-                Narrow(TextOf(p.Control("Text5"))).c_str());
+    std::printf("after a click on %s the output box holds \"%s\"\n", std::string(button).c_str(),
+                Narrow(TextOf(p.Control(Output))).c_str());
     return false;
 }
 
 // What Tags should compose from the boxes as they are now.
 std::u16string HeadBlockOfBoxes(Program& p) {
-    return expected::HeadBlock(TextOf(p.Control("Text2")), TextOf(p.Control("Text4")),
-                               TextOf(p.Control("Text3")), TextOf(p.Control("Text1")));
+    return expected::HeadBlock(TextOf(p.Control(Title)), TextOf(p.Control(Author)),
+                               TextOf(p.Control(Description)), TextOf(p.Control(Keywords)));
 }
 
 void PutOnClipboard(std::u16string_view text) {

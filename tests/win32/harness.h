@@ -45,6 +45,29 @@ std::u16string ClassOf(HWND hwnd);
 // out its time on a window left in a state it does not expect.
 struct Failed {};
 
+// The controls that checks act on by what they are, by their names in the
+// design (the `name` of expected.h's table). A check that goes over every box
+// or button walks that table instead, so that a control added there needs no
+// edit here.
+inline constexpr const char* Keywords = "Text1";
+inline constexpr const char* Title = "Text2";
+inline constexpr const char* Description = "Text3";
+inline constexpr const char* Author = "Text4";
+inline constexpr const char* Output = "Text5";
+inline constexpr const char* Tags = "Command1";
+inline constexpr const char* Clear = "Command2";
+
+// The place in the tab order of the control named `name` in expected.h; a
+// check fails if there is none.
+std::size_t TabIndex(std::string_view name);
+// The expected control named `name`, and what it is for.
+const headwright::expected::Control& Expected(std::string_view name);
+std::u16string_view ExpectedDescription(std::string_view name);
+// The names of the expected controls of `kind`, in tab order.
+std::vector<const char*> Names(headwright::expected::Kind kind);
+// The names of every box, single-line and multi-line, in tab order.
+std::vector<const char*> BoxNames();
+
 // The program under test.
 struct Program {
     PROCESS_INFORMATION process{};
@@ -91,15 +114,11 @@ struct Program {
             }
         }
     }
-    HWND Control(const char* name) {
+    // The control named `name` in expected.h, found at its place in the tab order.
+    HWND Control(std::string_view name) {
         FindControls(); // the output box may have been replaced
-        for (std::size_t i = 0; i < headwright::expected::Controls.size() && i < controls.size();
-             ++i) {
-            if (std::string(headwright::expected::Controls[i].name) == name) {
-                return controls[i];
-            }
-        }
-        return nullptr;
+        const std::size_t index = TabIndex(name);
+        return index < controls.size() ? controls[index] : nullptr;
     }
     HWND Focus() {
         GUITHREADINFO info{};
@@ -130,7 +149,7 @@ void Click(HWND hwnd);
 // Clicks a box and waits until it has the focus.
 bool ClickToFocus(Program& p, HWND box);
 // Clicks a button and waits until the output box holds `want`.
-bool ClickAndWaitForOutput(Program& p, const char* button, std::u16string_view want,
+bool ClickAndWaitForOutput(Program& p, std::string_view button, std::u16string_view want,
                            DWORD ms = 10000);
 // What Tags should compose from the boxes as they are now.
 std::u16string HeadBlockOfBoxes(Program& p);

@@ -3,7 +3,8 @@
 #   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
 #   lint.sh shell SOURCE_DIR BUILD_DIR    shellcheck finds nothing in the shell scripts
 #   lint.sh names SOURCE_DIR BUILD_DIR    every test a comment or guide names
-#                                         (the class and function) is in the suite
+#                                         (the class and function, or a Windows
+#                                         check as drive::Function) is in the suite
 #   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
 #                                         (each unit's clean result is kept in
 #                                         ~/.cache/headwright/clang-tidy)
@@ -43,8 +44,19 @@ names)
             missing=$((missing + 1))
         fi
     done
+    # The Windows driver test's checks, named as drive::Function.
+    mapfile -t checks < <(grep -ohE '\bdrive::[A-Z][A-Za-z0-9_]*' \
+        "${files[@]}" CONTRIBUTING.md README.md | sort -u)
+    for name in "${checks[@]}"; do
+        if ! grep -qE "^void ${name#drive::}\(" tests/win32/*.cpp; then
+            echo "named but not in the suite: $name, in" \
+                "$(grep -lF "$name" "${files[@]}" CONTRIBUTING.md README.md | paste -sd ' ')"
+            missing=$((missing + 1))
+        fi
+    done
     ((missing == 0)) || exit 1
-    echo "names: the ${#named[@]} tests named in comments and guides are all in the suite"
+    echo "names: the ${#named[@]} tests and ${#checks[@]} Windows checks named in comments and" \
+        "guides are all in the suite"
     ;;
 tidy)
     # The Windows sources are held to the Windows build's own warnings.

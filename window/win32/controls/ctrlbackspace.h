@@ -1,12 +1,12 @@
 // Ctrl+Backspace over a selection in a single-line box deletes the
 // selection, as every other deleting key does.
 //
-// The fault: the edit control does not take Ctrl+Backspace as a deleting
-// key: it types it as a character of its own (U+007F) in place of the
-// selection, and that keeps the selection's text in the control's one step
-// of undo only as far as the character.
+// The fault: the edit control has no Ctrl+Backspace. Under Wine 8 (Debian 12)
+// it leaves the box as it was, selection and all; Windows' own edit control
+// types it as a character (U+007F) in place of the selection (its known way,
+// not checked here).
 // Where: every Windows version without autocompletion on the box, Wine 8
-// (Debian 12) and Wine 10 (Debian 13).
+// (Debian 12) and Wine 10 (Debian 13), where the test runs too.
 // Shown by: windows.96 and windows.192, drive::EditsUndoAndRedo (its case
 // "Ctrl+Backspace over a selection", tests/win32/drive_keys.cpp).
 #pragma once

@@ -2,14 +2,15 @@
 // in a box presses nothing; the focused button, and it alone, shows as the
 // one Enter presses.
 //
-// The fault: the window is no dialog, so the dialog manager's own procedure,
-// which moves a dialog's default button with the focus, is not behind it,
-// and the dialog keys (IsDialogMessage) find no default button: Wine presses
-// a focused button on Enter only if it shows as the default one, Windows
-// asks the window which button that is (DM_GETDEFID), and without an answer
-// Enter is IDOK's. A button that tells of its focus itself (BS_NOTIFY) would
-// also turn a quick second click into a double click that presses nothing, so
-// the button's procedure tells the window instead.
+// The fault: the window is no dialog, so nothing moves the default look with
+// the focus (a dialog's own procedure does) and nothing answers the dialog
+// keys (IsDialogMessage) when they ask which button Enter presses
+// (DM_GETDEFID): with neither, Enter is IDOK's, which presses no button, and
+// no button shows which one Enter presses. Under Wine 8 (Debian 12) either
+// alone makes Enter press the focused button; the test checks both. A button
+// that tells of its focus itself (BS_NOTIFY) would also turn a quick second
+// click into a double click that presses nothing, so the button's procedure
+// tells the window instead.
 // Where: every Windows version, Wine 8 (Debian 12) and Wine 10 (Debian 13).
 // Shown by: windows.96 and windows.192, drive::EnterOnAButtonPressesIt and
 // drive::EnterAndEscapeComposeNothing (tests/win32/drive_keys.cpp).

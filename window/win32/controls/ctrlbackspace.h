@@ -1,12 +1,12 @@
 // Ctrl+Backspace over a selection in a single-line box deletes the
 // selection, as every other deleting key does.
 //
-// The fault: the edit control has no Ctrl+Backspace. Under Wine 8 (Debian 12)
-// it leaves the box as it was, selection and all; Windows' own edit control
-// types it as a character (U+007F) in place of the selection (its known way,
-// not checked here).
-// Where: every Windows version without autocompletion on the box, Wine 8
-// (Debian 12) and Wine 10 (Debian 13), where the test runs too.
+// The fault: the edit control has no Ctrl+Backspace. Under Wine it leaves the
+// box as it was, selection and all; Windows' own edit control types it as a
+// character (U+007F) in place of the selection (its known way, not checked
+// here).
+// Where: Wine 8 (Debian 12) and Wine 10 (Debian 13), both seen without the
+// mend; every Windows version without autocompletion on the box.
 // Shown by: windows.96 and windows.192, drive::EditsUndoAndRedo (its case
 // "Ctrl+Backspace over a selection", tests/win32/drive_keys.cpp).
 #pragma once

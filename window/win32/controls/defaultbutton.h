@@ -6,12 +6,13 @@
 // the focus (a dialog's own procedure does) and nothing answers the dialog
 // keys (IsDialogMessage) when they ask which button Enter presses
 // (DM_GETDEFID): with neither, Enter is IDOK's, which presses no button, and
-// no button shows which one Enter presses. Under Wine 8 (Debian 12) either
-// alone makes Enter press the focused button; the test checks both. A button
+// no button shows which one Enter presses. Under Wine either alone makes
+// Enter press the focused button; the test checks both. A button
 // that tells of its focus itself (BS_NOTIFY) would also turn a quick second
 // click into a double click that presses nothing, so the button's procedure
 // tells the window instead.
-// Where: every Windows version, Wine 8 (Debian 12) and Wine 10 (Debian 13).
+// Where: Wine 8 (Debian 12) and Wine 10 (Debian 13), both seen without each
+// half of the mend; every Windows version.
 // Shown by: windows.96 and windows.192, drive::EnterOnAButtonPressesIt and
 // drive::EnterAndEscapeComposeNothing (tests/win32/drive_keys.cpp).
 #pragma once

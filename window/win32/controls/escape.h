@@ -4,7 +4,8 @@
 // (IsDialogMessage asks it WM_GETDLGCODE, which puts it in a dialog's ways)
 // takes Escape as a dialog's: it posts its window WM_CLOSE, which would end
 // the program.
-// Where: every Windows version, Wine 8 (Debian 12) and Wine 10 (Debian 13).
+// Where: Wine 8 (Debian 12) and Wine 10 (Debian 13), both seen without the
+// mend; every Windows version.
 // Shown by: windows.96 and windows.192, drive::EnterAndEscapeComposeNothing
 // (tests/win32/drive_keys.cpp).
 #pragma once

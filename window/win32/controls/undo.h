@@ -6,8 +6,8 @@
 // (the text it removed, one copy at most), and its own undo toggles: undoing
 // again makes the step again, so a second Ctrl+Z gives the edit back. It has
 // no redo key.
-// Where: every Windows version (the documented way of EM_UNDO), Wine 8
-// (Debian 12) and Wine 10 (Debian 13).
+// Where: Wine 8 (Debian 12) and Wine 10 (Debian 13), both seen without the
+// mend; every Windows version (the documented way of EM_UNDO).
 // Shown by: windows.96 and windows.192, drive::EditsUndoAndRedo and
 // drive::ARunOfBigStepsKeepsBoundedMemory (tests/win32/drive_keys.cpp).
 #pragma once

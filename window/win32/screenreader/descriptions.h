@@ -6,8 +6,8 @@
 // start, so it is first asked once the program has waited for input: on the
 // first tick of a timer that the window's first paint starts.
 // Where: every Windows version. Wine 8 (Debian 12) and Wine 10 (Debian 13)
-// have no such service: asking for it fails, and the hidden labels still
-// name the edits.
+// keep nothing the service is told (the test puts a stand-in in its place),
+// and the hidden labels still name the edits there.
 // Shown by: windows.96 and windows.192, drive::DescriptionsReachTheirControls
 // and drive::ReplacedOutputBoxIsDescribed (tests/win32/drive_access.cpp),
 // through a stand-in service that records what it is told.

@@ -6,7 +6,8 @@
 // control (descriptions.h), but only once the program has first waited for
 // input, and only where the service is there.
 // Where: every Windows version, until the controls are described; Wine 8
-// (Debian 12) and Wine 10 (Debian 13) always, having no such service.
+// (Debian 12) and Wine 10 (Debian 13) always, whose service keeps nothing it
+// is told (both seen without the labels).
 // Shown by: windows.96 and windows.192, drive::FrameAndControlsAreAsDesigned
 // (tests/win32/drive_layout.cpp), which asks Active Accessibility each
 // control's name.

@@ -136,10 +136,10 @@ LRESULT CALLBACK OutputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_GETOBJECT) {
         MakeLabels();
     }
-    LRESULT answer = 0;
     if (IsEscape(message, wParam)) {
         return 0;
     }
+    LRESULT answer = 0;
     if (KeepsTheWrapBudget(box, RemakeOutput, message, wParam, lParam, answer)) {
         return answer;
     }
@@ -218,7 +218,8 @@ HWND RemakeOutput(bool wraps, std::u16string_view text, DWORD from, DWORD to) {
 }
 
 // Sets a box's whole text (NUL-terminated, as the design's and the
-// composer's are).
+// composer's are); the output box's procedure keeps it within the wrap
+// budget.
 void SetBoxText(std::size_t box, std::u16string_view text) {
     SetWindowTextW(window.controls[box], Api(text));
 }

@@ -2,8 +2,10 @@
 # Lint checks over the project's own sources.
 #   lint.sh format SOURCE_DIR BUILD_DIR   clang-format finds nothing to change
 #   lint.sh shell SOURCE_DIR BUILD_DIR    shellcheck finds nothing in the shell scripts
-#   lint.sh names SOURCE_DIR BUILD_DIR    every test a comment or guide names
-#                                         (the class and function) is in the suite
+#   lint.sh names SOURCE_DIR BUILD_DIR    every test a comment, guide or registry names
+#                                         (the class and function) is in the suite, and
+#                                         each workaround folder's registry names its
+#                                         files exactly
 #   lint.sh tidy SOURCE_DIR BUILD_DIR     clang-tidy, with the committed .clang-tidy, finds nothing
 #                                         (each unit's clean result is kept in
 #                                         ~/.cache/headwright/clang-tidy)
@@ -28,23 +30,49 @@ shell)
     echo "shellcheck: ${#scripts[@]} scripts clean"
     ;;
 names)
-    # A workaround's comment says which test shows its fault; a test renamed
-    # or removed must not leave the comment naming it.
-    mapfile -t named < <(grep -ohE '\b[A-Z][A-Za-z0-9]+Test::[A-Za-z_][A-Za-z0-9_]*' \
-        "${files[@]}" CONTRIBUTING.md README.md | grep -v '^QTest::' | sort -u)
-    mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '^tests/')
+    # The workaround folders: each one's CMakeLists.txt opens with the
+    # registry of its files, an entry a line starting "#   NAME.*" (a .h and
+    # its .cpp) or "#   NAME.h". Every source file of the folder must be in
+    # it, and every entry must name a file there.
+    workarounds=(window/qt/screenreader window/qt/toolkit)
+    registries=("${workarounds[@]/%//CMakeLists.txt}")
     missing=0
+    for folder in "${workarounds[@]}"; do
+        mapfile -t entries < <(sed -nE 's/^#   ([A-Za-z0-9_]+\.(\*|h|cpp))( .*)?$/\1/p' \
+            "$folder/CMakeLists.txt")
+        mapfile -t held < <(printf '%s\n' "${files[@]}" | grep -E "^$folder/[^/]+$" |
+            sed "s|^$folder/||")
+        for file in "${held[@]}"; do
+            if ! printf '%s\n' "${entries[@]}" | grep -qxF -e "$file" -e "${file%.*}.*"; then
+                echo "not in $folder/CMakeLists.txt's registry: $file"
+                missing=$((missing + 1))
+            fi
+        done
+        for entry in "${entries[@]}"; do
+            if ! printf '%s\n' "${held[@]}" | grep -qxE "${entry//\*/(h|cpp)}"; then
+                echo "in $folder/CMakeLists.txt's registry but not in the folder: $entry"
+                missing=$((missing + 1))
+            fi
+        done
+    done
+    # A workaround's comment or registry entry says which test shows its
+    # fault; a test renamed or removed must not leave the comment naming it.
+    mapfile -t named < <(grep -ohE '\b[A-Z][A-Za-z0-9]+Test::[A-Za-z_][A-Za-z0-9_]*' \
+        "${files[@]}" "${registries[@]}" CONTRIBUTING.md README.md | grep -v '^QTest::' | sort -u)
+    mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '^tests/')
     for name in "${named[@]}"; do
         class=${name%%::*} function=${name#*::}
         mapfile -t defining < <(grep -lE "^class $class\b" "${sources[@]}")
         if ((${#defining[@]} == 0)) || ! grep -qE "^ *void $function\(" "${defining[@]}"; then
             echo "named but not in the suite: $name, in" \
-                "$(grep -lF "$name" "${files[@]}" CONTRIBUTING.md README.md | paste -sd ' ')"
+                "$(grep -lF "$name" "${files[@]}" "${registries[@]}" CONTRIBUTING.md README.md |
+                    paste -sd ' ')"
             missing=$((missing + 1))
         fi
     done
     ((missing == 0)) || exit 1
-    echo "names: the ${#named[@]} tests named in comments and guides are all in the suite"
+    echo "names: the ${#named[@]} tests named in comments, guides and registries are all" \
+        "in the suite, and the registries of ${workarounds[*]} name their files"
     ;;
 tidy)
     # The Windows sources are held to the Windows build's own warnings.

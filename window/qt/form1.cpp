@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "clientarea.h"
 #include "contextmenuaccessible.h"
+#include "defaultbuttonkey.h"
 #include "headblock.h"
 #include "headblockbox.h"
 #include "headblockboxaccessible.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <limits>
 
 namespace headwright {
@@ -94,15 +94,11 @@ void ShowMessage(QWidget* parent, const form::Message& message) {
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
-    // OK is no default button: screen readers are told a default button's
-    // key, Enter, as the key of its focus action, which Orca 48 takes for
-    // its access key and says as its last letter ("OK button. r."). Enter
-    // presses it all the same.
+    // OK is no default button, so that screen readers hear no false key
+    // (defaultbuttonkey.h); Enter presses it all the same.
     auto* ok = static_cast<QPushButton*>(box.button(QMessageBox::Ok));
-    ok->setAutoDefault(false);
+    KeepNoDefault(ok);
     PressOnEnterIn(&box, ok);
-    // The message makes its button the default as it is shown.
-    QTimer::singleShot(0, ok, [ok] { ok->setDefault(false); });
     box.exec();
 }
 
@@ -117,7 +113,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
-    InstallHeadBlockBoxAccessible();
+    InstallHeadBlockBoxAccessible(HeadBlockBox::staticMetaObject,
+                                  [](QPlainTextEdit& box, const QString& text) {
+                                      static_cast<HeadBlockBox&>(box).setText(text);
+                                  });
     // The boxes' context menus among the application's children.
     InstallContextMenuAccessible();
     // An open menu's items told by the key that chooses them there.

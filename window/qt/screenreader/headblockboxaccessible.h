@@ -14,15 +14,15 @@
 
 #include <QAccessibleWidget>
 
-namespace headwright {
+class QPlainTextEdit;
 
-class HeadBlockBox;
+namespace headwright {
 
 class HeadBlockBoxAccessible : public QAccessibleWidget,
                                public QAccessibleTextInterface,
                                public QAccessibleEditableTextInterface {
 public:
-    explicit HeadBlockBoxAccessible(HeadBlockBox* box);
+    explicit HeadBlockBoxAccessible(QPlainTextEdit* box);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text type) const override;
@@ -67,15 +67,20 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    HeadBlockBox* box() const;
+    QPlainTextEdit* box() const;
     // The piece `step` pieces away from the one at `offset` (-1 before, 0 at,
     // 1 after), cut at `boundaryType`.
     QString piece(int offset, int step, QAccessible::TextBoundaryType boundaryType,
                   int* startOffset, int* endOffset) const;
 };
 
-// Makes every output box created from now on answer screen readers through
-// HeadBlockBoxAccessible. Installing it more than once changes nothing.
-void InstallHeadBlockBoxAccessible();
+// How the output box takes a whole new text: its own way, so that a text a
+// screen reader sets reads and copies as one the program set.
+using SetWholeText = void (*)(QPlainTextEdit& box, const QString& text);
+
+// Makes every output box (an object of `boxClass`, a QPlainTextEdit) created
+// from now on answer screen readers through HeadBlockBoxAccessible, setting
+// its whole text by `setText`. Installing it more than once changes nothing.
+void InstallHeadBlockBoxAccessible(const QMetaObject& boxClass, SetWholeText setText);
 
 } // namespace headwright

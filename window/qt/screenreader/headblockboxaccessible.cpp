@@ -1,10 +1,10 @@
 #include "headblockboxaccessible.h"
 
 #include "focusarrival.h"
-#include "headblockbox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -87,21 +87,24 @@ std::vector<int> Cuts(const QTextDocument& document, int offset, int count,
     return cuts;
 }
 
+// The output box's class and its way of taking a whole new text.
+const QMetaObject* BoxClass = nullptr;
+SetWholeText SetBoxText = nullptr;
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(HeadBlockBox::staticMetaObject.className()) &&
-        object != nullptr) {
-        return new HeadBlockBoxAccessible(static_cast<HeadBlockBox*>(object));
+    if (className == QLatin1String(BoxClass->className()) && object != nullptr) {
+        return new HeadBlockBoxAccessible(static_cast<QPlainTextEdit*>(object));
     }
     return nullptr;
 }
 
 } // namespace
 
-HeadBlockBoxAccessible::HeadBlockBoxAccessible(HeadBlockBox* box)
+HeadBlockBoxAccessible::HeadBlockBoxAccessible(QPlainTextEdit* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
 
-HeadBlockBox* HeadBlockBoxAccessible::box() const {
-    return static_cast<HeadBlockBox*>(widget());
+QPlainTextEdit* HeadBlockBoxAccessible::box() const {
+    return static_cast<QPlainTextEdit*>(widget());
 }
 
 void* HeadBlockBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -124,7 +127,7 @@ QString HeadBlockBoxAccessible::text(QAccessible::Text type) const {
 
 void HeadBlockBoxAccessible::setText(QAccessible::Text type, const QString& text) {
     if (type == QAccessible::Value) {
-        box()->setText(text);
+        SetBoxText(*box(), text);
         return;
     }
     QAccessibleWidget::setText(type, text);
@@ -365,8 +368,10 @@ void HeadBlockBoxAccessible::replaceText(int startOffset, int endOffset, const Q
     box()->setTextCursor(cursor);
 }
 
-void InstallHeadBlockBoxAccessible() {
-    static const bool installed = [] {
+void InstallHeadBlockBoxAccessible(const QMetaObject& boxClass, SetWholeText setText) {
+    static const bool installed = [&] {
+        BoxClass = &boxClass;
+        SetBoxText = setText;
         QAccessible::installFactory(Factory);
         return true;
     }();

@@ -1,7 +1,22 @@
+// Workaround: a screen reader started after the program is never told where
+// the focus is.
+//
+// The fault: the toolkit tells screen readers of a focus move only while one
+// is listening, and tells one that a widget has lost the focus only if it
+// told it that the widget had it. A screen reader started after the program
+// learns of the box focused at start by asking, so once the focus moves on it
+// still holds that box focused, and takes its next change (Clear setting it
+// to a space) for the focus coming back ("Text unselected."). Seen on
+// Qt 6.4.2 with Orca 43 (Debian 12); not measured without it on Qt 6.8.2, so
+// it is on for every version.
+//
+// Shown by the ctest lane screenreader.events, session "late"
+// (events_test.py: the box focused at start told unfocused, nothing before
+// Clear's notice), and by screenreader.orca, "first session" (Clear heard as
+// its key and notice alone).
+//
 // Where the keyboard focus has arrived, known whether or not a screen reader
-// listens. The toolkit tells screen readers of a focus move only while one is
-// listening, so a screen reader started after the program would otherwise
-// leave the box that had the focus at start unknown.
+// listens; the selection filter (selectionfilter.h) reads it too.
 #pragma once
 
 class QWidget;

@@ -123,12 +123,12 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
     InstallMenuItemAccessible();
     // A Tab move heard once, on the box it arrives at.
     FilterSelectionChanges();
-    client_ = new ClientArea(this);
-    setCentralWidget(client_);
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
 
     // Created in tab order.
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        controls_[i] = MakeControl(client_, form::Controls[i]);
+        controls_[i] = MakeControl(client, form::Controls[i]);
         if (i > 0) {
             setTabOrder(controls_[i - 1], controls_[i]);
         }

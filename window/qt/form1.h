@@ -14,8 +14,6 @@
 
 namespace headwright {
 
-class ClientArea;
-
 class Form1 : public QMainWindow {
     Q_OBJECT
 
@@ -39,7 +37,6 @@ private:
     std::u16string BoxText(std::size_t box) const;
     void SetBoxText(std::size_t box, std::u16string_view text);
 
-    ClientArea* client_;
     // The controls, at their indexes in the design.
     std::array<QWidget*, form::ControlCount> controls_{};
 };

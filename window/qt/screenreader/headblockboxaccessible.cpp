@@ -137,8 +137,8 @@ QAccessible::State HeadBlockBoxAccessible::state() const {
     StateAsked(box());
     QAccessible::State state = QAccessibleWidget::state();
     state.multiLine = true;
-    state.readOnly = box()->isReadOnly();
-    state.editable = !box()->isReadOnly();
+    // The box is never read-only.
+    state.editable = true;
     state.selectableText = true;
     return state;
 }

@@ -99,10 +99,6 @@ QLineEdit* LineEditAccessible::box() const {
     return static_cast<QLineEdit*>(widget());
 }
 
-QString LineEditAccessible::shownText() const {
-    return box()->echoMode() == QLineEdit::Normal ? box()->text() : box()->displayText();
-}
-
 void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type) {
     switch (type) {
     case QAccessible::TextInterface:
@@ -116,7 +112,7 @@ void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QString LineEditAccessible::text(QAccessible::Text type) const {
     if (type == QAccessible::Value) {
-        return shownText();
+        return box()->text();
     }
     return QAccessibleWidget::text(type);
 }
@@ -132,9 +128,8 @@ void LineEditAccessible::setText(QAccessible::Text type, const QString& text) {
 QAccessible::State LineEditAccessible::state() const {
     StateAsked(box());
     QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = box()->isReadOnly();
-    state.editable = !box()->isReadOnly();
-    state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
+    // The boxes are never read-only and never hide what is typed.
+    state.editable = true;
     state.selectableText = true;
     return state;
 }
@@ -179,15 +174,15 @@ QString LineEditAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset) {
         return {};
     }
-    return shownText().mid(startOffset, endOffset - startOffset);
+    return box()->text().mid(startOffset, endOffset - startOffset);
 }
 
 int LineEditAccessible::characterCount() const {
-    return static_cast<int>(shownText().size());
+    return static_cast<int>(box()->text().size());
 }
 
 QRect LineEditAccessible::characterRect(int offset) const {
-    const QString text = shownText();
+    const QString text = box()->text();
     if (offset < 0 || offset >= text.size()) {
         return {};
     }
@@ -206,7 +201,7 @@ int LineEditAccessible::offsetAtPoint(const QPoint& point) const {
     if (!box()->rect().contains(local)) {
         return -1;
     }
-    const OneLine line(shownText(), *box());
+    const OneLine line(box()->text(), *box());
     return line.At(local.x() - LineStart(*box(), line));
 }
 
@@ -218,7 +213,7 @@ void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
 
 QString LineEditAccessible::piece(int offset, int step, QAccessible::TextBoundaryType boundaryType,
                                   int* startOffset, int* endOffset) const {
-    const QString text = shownText();
+    const QString text = box()->text();
     const int count = static_cast<int>(text.size());
     *startOffset = *endOffset = -1;
     if (offset < 0 || offset > count) {

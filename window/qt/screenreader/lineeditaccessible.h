@@ -68,9 +68,6 @@ public:
 
 private:
     QLineEdit* box() const;
-    // The text as a screen reader may have it: the value itself, or the
-    // masked text for a box that hides what is typed.
-    QString shownText() const;
     // The piece `step` pieces away from the one at `offset` (-1 before, 0 at,
     // 1 after), cut at `boundaryType`.
     QString piece(int offset, int step, QAccessible::TextBoundaryType boundaryType,

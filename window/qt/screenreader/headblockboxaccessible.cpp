@@ -1,6 +1,6 @@
 #include "headblockboxaccessible.h"
 
-#include "focusarrival.h"
+#include "textboxaccessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -91,6 +91,162 @@ std::vector<int> Cuts(const QTextDocument& document, int offset, int count,
 const QMetaObject* BoxClass = nullptr;
 SetWholeText SetBoxText = nullptr;
 
+// The text interface of the output box (headblockboxaccessible.h).
+class HeadBlockBoxAccessible final : public TextBoxAccessible {
+public:
+    explicit HeadBlockBoxAccessible(QPlainTextEdit* box) : TextBoxAccessible(box, true) {}
+
+    // The text is all there is: the box's scroll bars and viewport are hidden
+    // from screen readers.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) {
+            QTextCursor cursor = box()->textCursor();
+            cursor.clearSelection();
+            box()->setTextCursor(cursor);
+        }
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        const int count = characterCount();
+        if (selectionIndex != 0 || startOffset < 0 || endOffset < 0 || startOffset > count ||
+            endOffset > count) {
+            return;
+        }
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(startOffset);
+        cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
+        box()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return box()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        if (position < 0 || position > characterCount()) {
+            return;
+        }
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(position);
+        box()->setTextCursor(cursor);
+    }
+    // A line break is one "\n".
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = value();
+        if (endOffset < 0 || endOffset > all.size()) {
+            endOffset = static_cast<int>(all.size());
+        }
+        if (startOffset < 0 || startOffset > endOffset) {
+            return {};
+        }
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    using TextBoxAccessible::text;
+    int characterCount() const override { return box()->document()->characterCount() - 1; }
+
+    // Where characters are on screen, in screen coordinates, and back. A
+    // character out of view has an empty rectangle at the edge it is beyond.
+    QRect characterRect(int offset) const override {
+        const int count = characterCount();
+        // The toolkit's bridge takes a range's extents as those of its
+        // characters and of the one after it: at the end of the text, that is the
+        // last character again.
+        if (offset == count && count > 0) {
+            return characterRect(count - 1);
+        }
+        if (offset < 0 || offset >= count) {
+            return {};
+        }
+        const QTextBlock block = box()->document()->findBlock(offset);
+        const QTextLayout* layout = LaidOut(block);
+        const int within = offset - block.position();
+        const QTextLine line = layout->lineForTextPosition(within);
+        if (!line.isValid()) {
+            return {};
+        }
+        QTextCursor at(box()->document());
+        at.setPosition(offset);
+        // The caret's rectangle is centred on the caret, whose place on its row
+        // is known; a line break is as wide as a caret.
+        const QRect caret = box()->cursorRect(at);
+        const qreal x1 = line.cursorToX(within);
+        const qreal x2 = within + 1 < block.length() ? line.cursorToX(within + 1) : x1 + 1;
+        const qreal start = caret.left() + caret.width() / 2.0 - x1;
+        const QRect local(QPoint(qRound(start + std::min(x1, x2)), caret.top()),
+                          QPoint(qRound(start + std::max(x1, x2)) - 1, caret.bottom()));
+        QWidget* view = box()->viewport();
+        const QRect shown = local.intersected(view->rect());
+        if (shown.isEmpty()) {
+            // Scrolled out of view: no area, where it is unless that is inside
+            // the window, else just beyond the window's edge on the side it is
+            // scrolled to, so that it is still before or after what shows.
+            const QRect edge = view->rect();
+            const QRect frame = box()->window()->frameGeometry();
+            QPoint at = view->mapToGlobal(local.topLeft());
+            if (local.top() > edge.bottom()) {
+                at.setY(std::max(at.y(), frame.bottom() + OutOfWindow));
+            } else if (local.bottom() < edge.top()) {
+                at.setY(std::min(at.y(), frame.top() - OutOfWindow));
+            }
+            if (local.left() > edge.right()) {
+                at.setX(std::max(at.x(), frame.right() + OutOfWindow));
+            } else if (local.right() < edge.left()) {
+                at.setX(std::min(at.x(), frame.left() - OutOfWindow));
+            }
+            return {at, QSize(0, 0)};
+        }
+        return {view->mapToGlobal(shown.topLeft()), shown.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        QWidget* view = box()->viewport();
+        const QPoint local = view->mapFromGlobal(point);
+        if (!view->rect().contains(local)) {
+            return -1;
+        }
+        return box()->cursorForPosition(local).position();
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        // The box scrolls to keep its caret in sight.
+        const QTextCursor kept = box()->textCursor();
+        setCursorPosition(endIndex);
+        box()->ensureCursorVisible();
+        setCursorPosition(startIndex);
+        box()->ensureCursorVisible();
+        box()->setTextCursor(kept);
+    }
+
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) {
+            return;
+        }
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(startOffset);
+        cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+        box()->setTextCursor(cursor);
+    }
+
+protected:
+    QString value() const override { return WithNewLines(box()->document()->toRawText()); }
+    void setValue(const QString& text) override { SetBoxText(*box(), text); }
+    std::pair<int, int> selected() const override {
+        const QTextCursor cursor = box()->textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd()};
+    }
+    // A line is a row the box shows; a line or paragraph ends after its line
+    // break.
+    std::vector<int> cuts(int offset, QAccessible::TextBoundaryType type) const override {
+        return Cuts(*box()->document(), offset, characterCount(), type);
+    }
+    bool endsWithLineBreak() const override {
+        return box()->document()->lastBlock().text().isEmpty();
+    }
+    // Nothing beyond the box's defaults.
+    QString runAttributes() const override { return {}; }
+
+private:
+    QPlainTextEdit* box() const { return static_cast<QPlainTextEdit*>(widget()); }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (className == QLatin1String(BoxClass->className()) && object != nullptr) {
         return new HeadBlockBoxAccessible(static_cast<QPlainTextEdit*>(object));
@@ -100,282 +256,12 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 } // namespace
 
-HeadBlockBoxAccessible::HeadBlockBoxAccessible(QPlainTextEdit* box)
-    : QAccessibleWidget(box, QAccessible::EditableText) {}
-
-QPlainTextEdit* HeadBlockBoxAccessible::box() const {
-    return static_cast<QPlainTextEdit*>(widget());
-}
-
-void* HeadBlockBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
-    switch (type) {
-    case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-    case QAccessible::EditableTextInterface:
-        return static_cast<QAccessibleEditableTextInterface*>(this);
-    default:
-        return QAccessibleWidget::interface_cast(type);
-    }
-}
-
-QString HeadBlockBoxAccessible::text(QAccessible::Text type) const {
-    if (type == QAccessible::Value) {
-        return WithNewLines(box()->document()->toRawText());
-    }
-    return QAccessibleWidget::text(type);
-}
-
-void HeadBlockBoxAccessible::setText(QAccessible::Text type, const QString& text) {
-    if (type == QAccessible::Value) {
-        SetBoxText(*box(), text);
-        return;
-    }
-    QAccessibleWidget::setText(type, text);
-}
-
-QAccessible::State HeadBlockBoxAccessible::state() const {
-    StateAsked(box());
-    QAccessible::State state = QAccessibleWidget::state();
-    state.multiLine = true;
-    // The box is never read-only.
-    state.editable = true;
-    state.selectableText = true;
-    return state;
-}
-
-int HeadBlockBoxAccessible::childCount() const {
-    return 0;
-}
-
-QAccessibleInterface* HeadBlockBoxAccessible::child(int) const {
-    return nullptr;
-}
-
-int HeadBlockBoxAccessible::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
-}
-
-void HeadBlockBoxAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = 0;
-    const QTextCursor cursor = box()->textCursor();
-    if (selectionIndex == 0 && cursor.hasSelection()) {
-        *startOffset = cursor.selectionStart();
-        *endOffset = cursor.selectionEnd();
-    }
-}
-
-int HeadBlockBoxAccessible::selectionCount() const {
-    return box()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void HeadBlockBoxAccessible::addSelection(int startOffset, int endOffset) {
-    setSelection(0, startOffset, endOffset);
-}
-
-void HeadBlockBoxAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0) {
-        QTextCursor cursor = box()->textCursor();
-        cursor.clearSelection();
-        box()->setTextCursor(cursor);
-    }
-}
-
-void HeadBlockBoxAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    const int count = characterCount();
-    if (selectionIndex != 0 || startOffset < 0 || endOffset < 0 || startOffset > count ||
-        endOffset > count) {
-        return;
-    }
-    QTextCursor cursor = box()->textCursor();
-    cursor.setPosition(startOffset);
-    cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-    box()->setTextCursor(cursor);
-}
-
-int HeadBlockBoxAccessible::cursorPosition() const {
-    return box()->textCursor().position();
-}
-
-void HeadBlockBoxAccessible::setCursorPosition(int position) {
-    if (position < 0 || position > characterCount()) {
-        return;
-    }
-    QTextCursor cursor = box()->textCursor();
-    cursor.setPosition(position);
-    box()->setTextCursor(cursor);
-}
-
-QString HeadBlockBoxAccessible::text(int startOffset, int endOffset) const {
-    const QString all = text(QAccessible::Value);
-    if (endOffset < 0 || endOffset > all.size()) {
-        endOffset = static_cast<int>(all.size());
-    }
-    if (startOffset < 0 || startOffset > endOffset) {
-        return {};
-    }
-    return all.mid(startOffset, endOffset - startOffset);
-}
-
-int HeadBlockBoxAccessible::characterCount() const {
-    return box()->document()->characterCount() - 1;
-}
-
-QRect HeadBlockBoxAccessible::characterRect(int offset) const {
-    const int count = characterCount();
-    // The toolkit's bridge takes a range's extents as those of its
-    // characters and of the one after it: at the end of the text, that is the
-    // last character again.
-    if (offset == count && count > 0) {
-        return characterRect(count - 1);
-    }
-    if (offset < 0 || offset >= count) {
-        return {};
-    }
-    const QTextBlock block = box()->document()->findBlock(offset);
-    const QTextLayout* layout = LaidOut(block);
-    const int within = offset - block.position();
-    const QTextLine line = layout->lineForTextPosition(within);
-    if (!line.isValid()) {
-        return {};
-    }
-    QTextCursor at(box()->document());
-    at.setPosition(offset);
-    // The caret's rectangle is centred on the caret, whose place on its row
-    // is known; a line break is as wide as a caret.
-    const QRect caret = box()->cursorRect(at);
-    const qreal x1 = line.cursorToX(within);
-    const qreal x2 = within + 1 < block.length() ? line.cursorToX(within + 1) : x1 + 1;
-    const qreal start = caret.left() + caret.width() / 2.0 - x1;
-    const QRect local(QPoint(qRound(start + std::min(x1, x2)), caret.top()),
-                      QPoint(qRound(start + std::max(x1, x2)) - 1, caret.bottom()));
-    QWidget* view = box()->viewport();
-    const QRect shown = local.intersected(view->rect());
-    if (shown.isEmpty()) {
-        // Scrolled out of view: no area, where it is unless that is inside
-        // the window, else just beyond the window's edge on the side it is
-        // scrolled to, so that it is still before or after what shows.
-        const QRect edge = view->rect();
-        const QRect frame = box()->window()->frameGeometry();
-        QPoint at = view->mapToGlobal(local.topLeft());
-        if (local.top() > edge.bottom()) {
-            at.setY(std::max(at.y(), frame.bottom() + OutOfWindow));
-        } else if (local.bottom() < edge.top()) {
-            at.setY(std::min(at.y(), frame.top() - OutOfWindow));
-        }
-        if (local.left() > edge.right()) {
-            at.setX(std::max(at.x(), frame.right() + OutOfWindow));
-        } else if (local.right() < edge.left()) {
-            at.setX(std::min(at.x(), frame.left() - OutOfWindow));
-        }
-        return {at, QSize(0, 0)};
-    }
-    return {view->mapToGlobal(shown.topLeft()), shown.size()};
-}
-
-int HeadBlockBoxAccessible::offsetAtPoint(const QPoint& point) const {
-    QWidget* view = box()->viewport();
-    const QPoint local = view->mapFromGlobal(point);
-    if (!view->rect().contains(local)) {
-        return -1;
-    }
-    return box()->cursorForPosition(local).position();
-}
-
-void HeadBlockBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    // The box scrolls to keep its caret in sight.
-    const QTextCursor kept = box()->textCursor();
-    setCursorPosition(endIndex);
-    box()->ensureCursorVisible();
-    setCursorPosition(startIndex);
-    box()->ensureCursorVisible();
-    box()->setTextCursor(kept);
-}
-
-QString HeadBlockBoxAccessible::piece(int offset, int step,
-                                      QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                      int* endOffset) const {
-    const int count = characterCount();
-    *startOffset = *endOffset = -1;
-    if (offset < 0 || offset > count) {
-        return {};
-    }
-    const std::vector<int> cuts = Cuts(*box()->document(), offset, count, boundaryType);
-    const int pieces = static_cast<int>(cuts.size()) - 1;
-    int at =
-        static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), offset) - cuts.begin()) - 1;
-    // At the very end of the text, a row or paragraph is the last one unless
-    // the text ends with a line break, after which an empty one starts.
-    const bool rows = boundaryType == QAccessible::LineBoundary ||
-                      boundaryType == QAccessible::ParagraphBoundary ||
-                      boundaryType == QAccessible::NoBoundary;
-    if (rows && offset == count && count > 0 && !box()->document()->lastBlock().text().isEmpty()) {
-        at = pieces - 1;
-    }
-    const int wanted = at + step;
-    if (wanted < 0 || wanted >= pieces) {
-        *startOffset = *endOffset = wanted < 0 ? cuts.front() : cuts.back();
-        return {};
-    }
-    *startOffset = cuts[static_cast<std::size_t>(wanted)];
-    *endOffset = cuts[static_cast<std::size_t>(wanted) + 1];
-    return text(*startOffset, *endOffset);
-}
-
-QString HeadBlockBoxAccessible::textBeforeOffset(int offset,
-                                                 QAccessible::TextBoundaryType boundaryType,
-                                                 int* startOffset, int* endOffset) const {
-    return piece(offset, -1, boundaryType, startOffset, endOffset);
-}
-
-QString HeadBlockBoxAccessible::textAfterOffset(int offset,
-                                                QAccessible::TextBoundaryType boundaryType,
-                                                int* startOffset, int* endOffset) const {
-    return piece(offset, 1, boundaryType, startOffset, endOffset);
-}
-
-QString HeadBlockBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const {
-    return piece(offset, 0, boundaryType, startOffset, endOffset);
-}
-
-QString HeadBlockBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    *startOffset = 0;
-    *endOffset = count;
-    return {};
-}
-
-void HeadBlockBoxAccessible::deleteText(int startOffset, int endOffset) {
-    replaceText(startOffset, endOffset, QString());
-}
-
-void HeadBlockBoxAccessible::insertText(int offset, const QString& text) {
-    replaceText(offset, offset, text);
-}
-
-void HeadBlockBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) {
-        return;
-    }
-    QTextCursor cursor = box()->textCursor();
-    cursor.setPosition(startOffset);
-    cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
-    box()->setTextCursor(cursor);
-}
-
 void InstallHeadBlockBoxAccessible(const QMetaObject& boxClass, SetWholeText setText) {
-    static const bool installed = [&] {
+    if (BoxClass == nullptr) {
         BoxClass = &boxClass;
         SetBoxText = setText;
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
+    }
+    InstallFactoryOnce(Factory);
 }
 
 } // namespace headwright

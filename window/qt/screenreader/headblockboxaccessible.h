@@ -12,75 +12,19 @@
 // by screenreader.orca (flat review of the output box).
 #pragma once
 
-#include <QAccessibleWidget>
-
+class QMetaObject;
 class QPlainTextEdit;
+class QString;
 
 namespace headwright {
-
-class HeadBlockBoxAccessible : public QAccessibleWidget,
-                               public QAccessibleTextInterface,
-                               public QAccessibleEditableTextInterface {
-public:
-    explicit HeadBlockBoxAccessible(QPlainTextEdit* box);
-
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QString text(QAccessible::Text type) const override;
-    void setText(QAccessible::Text type, const QString& text) override;
-    QAccessible::State state() const override;
-    // The text is all there is: the box's scroll bars and viewport are hidden
-    // from screen readers.
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-
-    // Reading: the text (a line break is one "\n"), caret and selection.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    // Where characters are on screen, in screen coordinates, and back. A
-    // character out of view has an empty rectangle at the edge it is beyond.
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int startIndex, int endIndex) override;
-    // The character, word, sentence, row (line), paragraph or whole text at,
-    // before and after an offset. A line or paragraph ends after its line
-    // break.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-    // One run over the whole text, with nothing beyond the box's defaults.
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
-
-    // Editing.
-    void deleteText(int startOffset, int endOffset) override;
-    void insertText(int offset, const QString& text) override;
-    void replaceText(int startOffset, int endOffset, const QString& text) override;
-
-private:
-    QPlainTextEdit* box() const;
-    // The piece `step` pieces away from the one at `offset` (-1 before, 0 at,
-    // 1 after), cut at `boundaryType`.
-    QString piece(int offset, int step, QAccessible::TextBoundaryType boundaryType,
-                  int* startOffset, int* endOffset) const;
-};
 
 // How the output box takes a whole new text: its own way, so that a text a
 // screen reader sets reads and copies as one the program set.
 using SetWholeText = void (*)(QPlainTextEdit& box, const QString& text);
 
 // Makes every output box (an object of `boxClass`, a QPlainTextEdit) created
-// from now on answer screen readers through HeadBlockBoxAccessible, setting
-// its whole text by `setText`. Installing it more than once changes nothing.
+// from now on answer screen readers so, setting its whole text by `setText`.
+// Installing it more than once changes nothing.
 void InstallHeadBlockBoxAccessible(const QMetaObject& boxClass, SetWholeText setText);
 
 } // namespace headwright

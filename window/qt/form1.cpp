@@ -133,10 +133,11 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
             setTabOrder(controls_[i - 1], controls_[i]);
         }
     }
-    connect(static_cast<QPushButton*>(controls_[form::Command1]), &QPushButton::clicked, this,
-            &Form1::Command1_Click);
-    connect(static_cast<QPushButton*>(controls_[form::Command2]), &QPushButton::clicked, this,
-            &Form1::Command2_Click);
+    // The design's two buttons, by what they do.
+    tags_ = static_cast<QPushButton*>(controls_[form::Command1]);
+    clear_ = static_cast<QPushButton*>(controls_[form::Command2]);
+    connect(tags_, &QPushButton::clicked, this, &Form1::OnTags);
+    connect(clear_, &QPushButton::clicked, this, &Form1::OnClear);
 
     QMenuBar* bar = menuBar();
     for (const form::Menu& menu : form::Menus) {
@@ -166,13 +167,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 void Form1::Run(form::Command command) {
     switch (command) {
     case form::Command::Exit:
-        mnuExit_Click();
+        OnExit();
         break;
     case form::Command::About:
-        mnuAbout_Click();
+        OnAbout();
         break;
     case form::Command::Help:
-        mnuHelp_Click();
+        OnHelp();
         break;
     }
 }
@@ -194,28 +195,28 @@ void Form1::SetBoxText(std::size_t box, std::u16string_view text) {
     }
 }
 
-void Form1::Command1_Click() {
+void Form1::OnTags() {
     SetBoxText(form::TagsOutput, ComposeHeadBlock(form::FieldsFromBoxes(
                                      [this](std::size_t box) { return BoxText(box); })));
-    Announce(controls_[form::Command1], Text(form::TagsNotice));
+    Announce(tags_, Text(form::TagsNotice));
 }
 
-void Form1::Command2_Click() {
+void Form1::OnClear() {
     for (const std::size_t box : form::ClearedBoxes) {
         SetBoxText(box, form::ClearText);
     }
-    Announce(controls_[form::Command2], Text(form::ClearNotice));
+    Announce(clear_, Text(form::ClearNotice));
 }
 
-void Form1::mnuExit_Click() {
+void Form1::OnExit() {
     QCoreApplication::exit(0);
 }
 
-void Form1::mnuAbout_Click() {
+void Form1::OnAbout() {
     ShowMessage(this, form::About);
 }
 
-void Form1::mnuHelp_Click() {
+void Form1::OnHelp() {
     ShowMessage(this, form::Help);
 }
 

@@ -42,14 +42,22 @@ names)
             "$folder/CMakeLists.txt")
         mapfile -t held < <(printf '%s\n' "${files[@]}" | grep -E "^$folder/[^/]+$" |
             sed "s|^$folder/||")
+        # Looked up in tables, not through grep -q, which would end the
+        # pipeline early and fail it under pipefail.
+        unset listed present
+        declare -A listed=() present=()
+        for entry in "${entries[@]}"; do listed[$entry]=1; done
+        for file in "${held[@]}"; do present[$file]=1; done
         for file in "${held[@]}"; do
-            if ! printf '%s\n' "${entries[@]}" | grep -qxF -e "$file" -e "${file%.*}.*"; then
+            if [[ -z ${listed[$file]:-} && -z ${listed[${file%.*}.*]:-} ]]; then
                 echo "not in $folder/CMakeLists.txt's registry: $file"
                 missing=$((missing + 1))
             fi
         done
         for entry in "${entries[@]}"; do
-            if ! printf '%s\n' "${held[@]}" | grep -qxE "${entry//\*/(h|cpp)}"; then
+            stem=${entry%.\*}
+            if [[ -z ${present[$entry]:-} && ($entry != *.\* ||
+                -z ${present[$stem.h]:-}${present[$stem.cpp]:-}) ]]; then
                 echo "in $folder/CMakeLists.txt's registry but not in the folder: $entry"
                 missing=$((missing + 1))
             fi

@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "program.h"
 #include "readerturnedonlater.h"
+#include "waylandteardown.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // The toolkit's own paste of a source without formats into a multi-line box,
 // with nothing of the program's between: prints "survived" and ends with 0
 // where the toolkit handles such a source, and crashes where the toolkit has
-// the fault that window/qt/emptypaste.h mends. Run by the robustness test in
-// a process of its own.
+// the fault that window/qt/toolkit/emptypaste.h mends. Run by the robustness
+// test in a process of its own.
 #include <QApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>

@@ -4,6 +4,7 @@
 //   exit_test menu|frame
 #include "form1.h"
 #include "program.h"
+#include "waylandteardown.h"
 
 #include <QAction>
 #include <QApplication>

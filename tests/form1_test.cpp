@@ -9,6 +9,7 @@
 #include "identity.h"
 #include "program.h"
 #include "test_text.h"
+#include "waylandteardown.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -2,6 +2,7 @@
 // starts: prints it and compares it with the one expected.
 //   platform_test EXPECTED
 #include "program.h"
+#include "waylandteardown.h"
 
 #include <QGuiApplication>
 #include <cstdio>

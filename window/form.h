@@ -147,8 +147,6 @@ inline constexpr Colour Backdrop{8, 12, 24};
 // The output box's long lines. Wrapping a line at word boundaries takes time
 // that grows with the square of its length, so where that would be slow the
 // box wraps its lines differently, showing the same text.
-// On Linux: a run of more than this many characters with no space, tab or
-// line break in it wraps anywhere rather than at word boundaries.
 inline constexpr std::size_t LongestQuickRun = 1024;
 inline constexpr unsigned long long WrapBudget = 1ULL << 26;
 

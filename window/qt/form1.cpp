@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "clientarea.h"
 #include "contextmenuaccessible.h"
+#include "defaultbuttonkey.h"
 #include "headblock.h"
 #include "headblockbox.h"
 #include "headblockboxaccessible.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <limits>
 
 namespace headwright {
@@ -94,15 +94,11 @@ void ShowMessage(QWidget* parent, const form::Message& message) {
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
-    // OK is no default button: screen readers are told a default button's
-    // key, Enter, as the key of its focus action, which Orca 48 takes for
-    // its access key and says as its last letter ("OK button. r."). Enter
-    // presses it all the same.
+    // OK is no default button, so that screen readers hear no false key
+    // (defaultbuttonkey.h); Enter presses it all the same.
     auto* ok = static_cast<QPushButton*>(box.button(QMessageBox::Ok));
-    ok->setAutoDefault(false);
+    KeepNoDefault(ok);
     PressOnEnterIn(&box, ok);
-    // The message makes its button the default as it is shown.
-    QTimer::singleShot(0, ok, [ok] { ok->setDefault(false); });
     box.exec();
 }
 
@@ -117,27 +113,31 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 
     // Before any box exists, so that each answers screen readers whole.
     InstallLineEditAccessible();
-    InstallHeadBlockBoxAccessible();
+    InstallHeadBlockBoxAccessible(HeadBlockBox::staticMetaObject,
+                                  [](QPlainTextEdit& box, const QString& text) {
+                                      static_cast<HeadBlockBox&>(box).setText(text);
+                                  });
     // The boxes' context menus among the application's children.
     InstallContextMenuAccessible();
     // An open menu's items told by the key that chooses them there.
     InstallMenuItemAccessible();
     // A Tab move heard once, on the box it arrives at.
     FilterSelectionChanges();
-    client_ = new ClientArea(this);
-    setCentralWidget(client_);
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
 
     // Created in tab order.
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        controls_[i] = MakeControl(client_, form::Controls[i]);
+        controls_[i] = MakeControl(client, form::Controls[i]);
         if (i > 0) {
             setTabOrder(controls_[i - 1], controls_[i]);
         }
     }
-    connect(static_cast<QPushButton*>(controls_[form::Command1]), &QPushButton::clicked, this,
-            &Form1::Command1_Click);
-    connect(static_cast<QPushButton*>(controls_[form::Command2]), &QPushButton::clicked, this,
-            &Form1::Command2_Click);
+    // The design's two buttons, by what they do.
+    tags_ = static_cast<QPushButton*>(controls_[form::Command1]);
+    clear_ = static_cast<QPushButton*>(controls_[form::Command2]);
+    connect(tags_, &QPushButton::clicked, this, &Form1::OnTags);
+    connect(clear_, &QPushButton::clicked, this, &Form1::OnClear);
 
     QMenuBar* bar = menuBar();
     for (const form::Menu& menu : form::Menus) {
@@ -167,13 +167,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
 void Form1::Run(form::Command command) {
     switch (command) {
     case form::Command::Exit:
-        mnuExit_Click();
+        OnExit();
         break;
     case form::Command::About:
-        mnuAbout_Click();
+        OnAbout();
         break;
     case form::Command::Help:
-        mnuHelp_Click();
+        OnHelp();
         break;
     }
 }
@@ -195,28 +195,28 @@ void Form1::SetBoxText(std::size_t box, std::u16string_view text) {
     }
 }
 
-void Form1::Command1_Click() {
+void Form1::OnTags() {
     SetBoxText(form::TagsOutput, ComposeHeadBlock(form::FieldsFromBoxes(
                                      [this](std::size_t box) { return BoxText(box); })));
-    Announce(controls_[form::Command1], Text(form::TagsNotice));
+    Announce(tags_, Text(form::TagsNotice));
 }
 
-void Form1::Command2_Click() {
+void Form1::OnClear() {
     for (const std::size_t box : form::ClearedBoxes) {
         SetBoxText(box, form::ClearText);
     }
-    Announce(controls_[form::Command2], Text(form::ClearNotice));
+    Announce(clear_, Text(form::ClearNotice));
 }
 
-void Form1::mnuExit_Click() {
+void Form1::OnExit() {
     QCoreApplication::exit(0);
 }
 
-void Form1::mnuAbout_Click() {
+void Form1::OnAbout() {
     ShowMessage(this, form::About);
 }
 
-void Form1::mnuHelp_Click() {
+void Form1::OnHelp() {
     ShowMessage(this, form::Help);
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace headwright {
+class QPushButton;
 
-class ClientArea;
+namespace headwright {
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -24,14 +24,14 @@ public:
 
 private:
     // Tags: composes the head block from the four boxes into the output box.
-    void Command1_Click();
+    void OnTags();
     // Clear: sets all five boxes to a single space.
-    void Command2_Click();
+    void OnClear();
     // Exit: ends the program at once, asking nothing.
-    void mnuExit_Click();
+    void OnExit();
     // About and Help: each shows its fixed message until dismissed.
-    void mnuAbout_Click();
-    void mnuHelp_Click();
+    void OnAbout();
+    void OnHelp();
     // Runs the handler of a menu item's command.
     void Run(form::Command command);
     // The whole text of the single-line box at `box` (a form::ControlIndex),
@@ -39,9 +39,10 @@ private:
     std::u16string BoxText(std::size_t box) const;
     void SetBoxText(std::size_t box, std::u16string_view text);
 
-    ClientArea* client_;
-    // The controls, at their indexes in the design.
+    // The controls, at their indexes in the design, and its two buttons.
     std::array<QWidget*, form::ControlCount> controls_{};
+    QPushButton* tags_ = nullptr;
+    QPushButton* clear_ = nullptr;
 };
 
 } // namespace headwright

@@ -1,6 +1,7 @@
 #include "headblockbox.h"
 
 #include "contextmenuaccessible.h"
+#include "documentmemory.h"
 #include "emptypaste.h"
 #include "longlinewrap.h"
 #include "mimetext.h"
@@ -8,14 +9,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <cstddef>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace headwright {
 namespace {
@@ -26,26 +21,6 @@ QString WithCrLf(QString text) {
     const QString crLf = QStringLiteral("\r\n");
     return text.replace(QChar::ParagraphSeparator, crLf).replace(QChar::LineSeparator, crLf);
 }
-
-// A document that has held this many characters keeps much of their memory
-// after it is emptied (its undo history and its tables of blocks and pieces
-// keep their size); it is replaced rather than emptied.
-constexpr int LargeDocument = 64 * 1024;
-
-#if defined(__GLIBC__)
-// The C library keeps the small blocks a freed document leaves for this
-// process unless asked to give them back; giving them back costs the next
-// layout a page fault for each page it takes again, so they are given back
-// only when the document freed this much of the heap or more (a million short
-// lines take hundreds of MiB).
-constexpr std::size_t BigFree = std::size_t{32} * 1024 * 1024;
-
-// The bytes of the C library's heap in use; big blocks, which the library
-// maps and unmaps by themselves, are not counted.
-std::size_t HeapInUse() {
-    return mallinfo2().uordblks;
-}
-#endif
 
 // Where the document's `position` falls in `text`, the text it was set to:
 // the document keeps CR LF as one break, and any other break as one.
@@ -86,29 +61,6 @@ void HeadBlockBox::Watch(QTextDocument* document) {
     });
 }
 
-void HeadBlockBox::ReplaceDocument() {
-#if defined(__GLIBC__)
-    const std::size_t inUse = HeapInUse();
-#endif
-    auto* fresh = new QTextDocument(this);
-    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
-    fresh->setDefaultFont(document()->defaultFont());
-    QTextDocument* old = document();
-    // The first document is the toolkit's, which deletes it itself when it
-    // is replaced; the later ones are the box's.
-    const bool ours = old->parent() == this;
-    setDocument(fresh);
-    if (ours) {
-        delete old;
-    }
-    Watch(fresh);
-#if defined(__GLIBC__)
-    if (const std::size_t left = HeapInUse(); left < inUse && inUse - left >= BigFree) {
-        malloc_trim(0);
-    }
-#endif
-}
-
 void HeadBlockBox::KeepWrappingQuick(int position, int added) {
     // The toolkit's word wrap is slow on a long run (longlinewrap.h).
     if (added > 0 && wordWrapMode() != QuickWrap &&
@@ -128,8 +80,9 @@ void HeadBlockBox::setText(const QString& text) {
     // laid out at word boundaries, nor the new one before its mode is set.
     const QTextOption::WrapMode mode = HasLongRun(text) ? QuickWrap : WordWrap;
     settingText_ = true;
-    if (document()->characterCount() > LargeDocument) {
-        ReplaceDocument();
+    if (KeepsMemoryOnceEmptied(*document())) {
+        // Emptied, it would keep the old text's memory (documentmemory.h).
+        Watch(ReplaceDocument(*this));
     } else if (mode != wordWrapMode()) {
         clear();
     }

@@ -38,8 +38,6 @@ private:
     void KeepWrappingQuick(int position, int added);
     // Follows the changes of `document`, the box's.
     void Watch(QTextDocument* document);
-    // Gives the box a new, empty document in place of its old one.
-    void ReplaceDocument();
 
     // The text set, while the document still holds it unedited.
     QString set_;

@@ -3,8 +3,6 @@
 #include "identity.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,14 +22,6 @@ void ChoosePlatform() {
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
-int EndProgram(int code) {
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-    return code;
-}
-
 QFont ProgramFont() {
     QFont font = QApplication::font();
     font.setPixelSize(11);
@@ -49,7 +39,7 @@ void SetUpProgram() {
     // (the library's own upper bound for the first) come from the heap from
     // the start, and the top is given back past 8 MiB, so that little more
     // than that stays with the program after Clear; the output box gives
-    // back a big document's memory itself (headblockbox.cpp).
+    // back a big document's memory itself (documentmemory.h).
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif

@@ -19,15 +19,6 @@ QString Text(std::u16string_view text);
 // that the user chose (QT_QPA_PLATFORM) always wins.
 void ChoosePlatform();
 
-// Ends the program with `code` once the event loop has returned: returns
-// `code` for main() to return, except on native Wayland, where the toolkit's
-// teardown can wait forever for its event thread, so that the process never
-// ends; there it ends the process at once (there is nothing to save).
-// Workaround for that toolkit fault: seen on Qt 6.4.2 (Debian 12); not
-// measured on Qt 6.8.2, so it is on for every version. Shown by the ctest
-// lanes exit.menu.wayland and exit.frame.wayland (exit_test.cpp).
-int EndProgram(int code);
-
 // The font of the whole program: the toolkit's own face, small enough that
 // every initial text fits its box whole.
 QFont ProgramFont();

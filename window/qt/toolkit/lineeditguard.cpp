@@ -92,11 +92,11 @@ void LineEditGuard::Forget() {
 }
 
 bool LineEditGuard::CanUndo() const {
-    return !box_->isReadOnly() && (box_->isUndoAvailable() || !undo_.empty());
+    return box_->isUndoAvailable() || !undo_.empty();
 }
 
 bool LineEditGuard::CanRedo() const {
-    return !box_->isReadOnly() && (box_->isRedoAvailable() || !redo_.empty());
+    return box_->isRedoAvailable() || !redo_.empty();
 }
 
 LineEditGuard::Step LineEditGuard::Between(const QString& from, const QString& to) {
@@ -154,9 +154,6 @@ void LineEditGuard::Record(Step step) {
 }
 
 void LineEditGuard::Undo() {
-    if (box_->isReadOnly()) {
-        return;
-    }
     if (box_->isUndoAvailable()) {
         if (!box_->isRedoAvailable()) {
             tip_ = box_->text();
@@ -178,9 +175,6 @@ void LineEditGuard::Undo() {
 }
 
 void LineEditGuard::Redo() {
-    if (box_->isReadOnly()) {
-        return;
-    }
     if (box_->isRedoAvailable()) {
         box_->redo();
         return;
@@ -193,10 +187,10 @@ void LineEditGuard::Redo() {
     Push(undo_, Make(step, false));
 }
 
-LineEditGuard::Reach LineEditGuard::ReachOf(const QKeyEvent& event) {
+std::optional<LineEditGuard::Reach> LineEditGuard::ReachOf(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||
         event.matches(QKeySequence::SelectAll) || event.matches(QKeySequence::Copy)) {
-        return Reach::None;
+        return std::nullopt;
     }
     if (event.matches(QKeySequence::DeleteEndOfLine)) {
         return Reach::ToEnd;
@@ -216,7 +210,7 @@ LineEditGuard::Reach LineEditGuard::ReachOf(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Backspace) {
         return (event.modifiers() & Qt::ControlModifier) ? Reach::WordBackward : Reach::Selection;
     }
-    return Reach::None;
+    return std::nullopt;
 }
 
 bool LineEditGuard::IsBig(const QString& text) const {
@@ -239,7 +233,7 @@ void LineEditGuard::Replace(const QString& text) {
 }
 
 bool LineEditGuard::ReplaceIfBig(const QString& text) {
-    if (box_->isReadOnly() || !IsBig(text)) {
+    if (!IsBig(text)) {
         return false;
     }
     Replace(text);
@@ -275,8 +269,7 @@ void LineEditGuard::Paste() {
 }
 
 void LineEditGuard::Cut() {
-    if (box_->echoMode() == QLineEdit::Normal && !box_->isReadOnly() &&
-        box_->selectionLength() > BigStep) {
+    if (box_->selectionLength() > BigStep) {
         box_->copy();
         Replace(QString());
     } else {
@@ -301,21 +294,18 @@ bool LineEditGuard::KeyPress(QKeyEvent* event) {
         Cut();
         return true;
     }
-    if (box_->isReadOnly()) {
-        return false;
-    }
-    const Reach reach = ReachOf(*event);
-    if (reach != Reach::None && box_->hasSelectedText()) {
+    const std::optional<Reach> reach = ReachOf(*event);
+    if (reach && box_->hasSelectedText()) {
         // Whatever the key, the selection and nothing more; the keys that
         // copy what they delete copy it.
-        DeleteSelection(reach == Reach::ToEnd || reach == Reach::Whole);
+        DeleteSelection(*reach == Reach::ToEnd || *reach == Reach::Whole);
         return true;
     }
     if (box_->text().size() <= BigStep) {
         return false;
     }
-    if (reach != Reach::None) {
-        return Delete(reach);
+    if (reach) {
+        return Delete(*reach);
     }
     // Typing over a big selection.
     const QString typed = event->text();
@@ -329,7 +319,7 @@ bool LineEditGuard::KeyPress(QKeyEvent* event) {
 }
 
 void LineEditGuard::DeleteSelection(bool copies) {
-    if (copies && box_->echoMode() == QLineEdit::Normal) {
+    if (copies) {
         box_->copy();
     }
     if (!ReplaceIfBig(QString())) {
@@ -341,7 +331,6 @@ bool LineEditGuard::Delete(Reach reach) {
     const int length = int(box_->text().size());
     const int cursor = box_->cursorPosition();
     switch (reach) {
-    case Reach::None:
     case Reach::Selection:
         // The toolkit's own way deletes one character where nothing is selected.
         return ReplaceIfBig(QString());
@@ -374,8 +363,7 @@ bool LineEditGuard::MiddleClick(QMouseEvent* event) {
     // Where the window system has a selection, a middle click pastes it at
     // the cursor.
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection() ||
-        box_->isReadOnly()) {
+    if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
         return false;
     }
     // Read once; nothing to paste changes nothing, and a small text is put in
@@ -392,7 +380,7 @@ bool LineEditGuard::MiddleClick(QMouseEvent* event) {
 
 bool LineEditGuard::Drop(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (data == nullptr || box_->isReadOnly() || event->source() == box_) {
+    if (data == nullptr || event->source() == box_) {
         return false;
     }
     // The text is asked for once, as for a paste; a small one is dropped the
@@ -448,34 +436,27 @@ QMenu* LineEditGuard::OwnMenu() {
         return action;
     };
     const bool selected = box_->hasSelectedText();
-    const bool shown = box_->echoMode() == QLineEdit::Normal;
-    if (!box_->isReadOnly()) {
-        connect(add("&Undo", shortcut(QKeySequence::Undo), "edit-undo", "edit-undo", CanUndo()),
-                &QAction::triggered, this, &LineEditGuard::Undo);
-        connect(add("&Redo", shortcut(QKeySequence::Redo), "edit-redo", "edit-redo", CanRedo()),
-                &QAction::triggered, this, &LineEditGuard::Redo);
-        menu->addSeparator();
-        connect(add("Cu&t", shortcut(QKeySequence::Cut), "edit-cut", "edit-cut", selected && shown),
-                &QAction::triggered, this, &LineEditGuard::Cut);
-    }
-    connect(add("&Copy", shortcut(QKeySequence::Copy), "edit-copy", "edit-copy", selected && shown),
+    connect(add("&Undo", shortcut(QKeySequence::Undo), "edit-undo", "edit-undo", CanUndo()),
+            &QAction::triggered, this, &LineEditGuard::Undo);
+    connect(add("&Redo", shortcut(QKeySequence::Redo), "edit-redo", "edit-redo", CanRedo()),
+            &QAction::triggered, this, &LineEditGuard::Redo);
+    menu->addSeparator();
+    connect(add("Cu&t", shortcut(QKeySequence::Cut), "edit-cut", "edit-cut", selected),
+            &QAction::triggered, this, &LineEditGuard::Cut);
+    connect(add("&Copy", shortcut(QKeySequence::Copy), "edit-copy", "edit-copy", selected),
             &QAction::triggered, box_, &QLineEdit::copy);
-    if (!box_->isReadOnly()) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        connect(add("&Paste", shortcut(QKeySequence::Paste), "edit-paste", "edit-paste",
-                    data != nullptr && HasText(*data)),
-                &QAction::triggered, this, &LineEditGuard::Paste);
-        connect(add("Delete", QString(), "edit-delete", "edit-delete",
-                    !box_->text().isEmpty() && selected),
-                &QAction::triggered, this, [this] {
-                    if (box_->hasSelectedText()) {
-                        DeleteSelection(false);
-                    }
-                });
-    }
-    if (!menu->isEmpty()) {
-        menu->addSeparator();
-    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    connect(add("&Paste", shortcut(QKeySequence::Paste), "edit-paste", "edit-paste",
+                data != nullptr && HasText(*data)),
+            &QAction::triggered, this, &LineEditGuard::Paste);
+    connect(
+        add("Delete", QString(), "edit-delete", "edit-delete", !box_->text().isEmpty() && selected),
+        &QAction::triggered, this, [this] {
+            if (box_->hasSelectedText()) {
+                DeleteSelection(false);
+            }
+        });
+    menu->addSeparator();
     const bool all = box_->selectedText().size() == box_->text().size();
     connect(add("Select All", shortcut(QKeySequence::SelectAll), "select-all", "edit-select-all",
                 !box_->text().isEmpty() && !all),

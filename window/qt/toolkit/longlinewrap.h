@@ -32,7 +32,9 @@ namespace headwright {
 inline constexpr QTextOption::WrapMode WordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 inline constexpr QTextOption::WrapMode QuickWrap = QTextOption::WrapAnywhere;
 
-// A run longer than this fills many of the box's rows either way, so wrapping
+// The design's limit: a run of more than this many characters with no space,
+// tab or line break in it wraps anywhere rather than at word boundaries. A
+// run longer than this fills many of the box's rows either way, so wrapping
 // it anywhere shows it the same.
 inline constexpr auto LongestQuickRun = static_cast<qsizetype>(form::LongestQuickRun);
 

@@ -23,7 +23,8 @@
 // reads the clipboard once for a paste (mimetext.h). Undo and redo still take
 // such a step back and make it again: the guard keeps a short history of its
 // own (see Step), below the toolkit's history of the small edits since. The
-// box stays the toolkit's own line edit in every other way. Its cursor's
+// box stays the toolkit's own line edit in every other way; it is never
+// read-only and never hides what is typed. Its cursor's
 // blink on a huge text is another fault, mended in steadycursor.h.
 //
 // Not a toolkit fault, but kept here with the keys it concerns: with a
@@ -37,6 +38,7 @@
 #include <QObject>
 #include <QString>
 #include <deque>
+#include <optional>
 
 class QContextMenuEvent;
 class QDropEvent;
@@ -100,17 +102,17 @@ private:
     // Deletes the selection, copying it first where `copies`.
     void DeleteSelection(bool copies);
 
-    // How far a key deletes, as the toolkit's line edit reads it.
+    // How far a key that deletes deletes, as the toolkit's line edit reads it.
     enum class Reach {
-        None,         // not a deletion
         Selection,    // the selection, or else one character
         WordForward,  // the selection grown to the end of the word
         WordBackward, // the selection grown to the start of the word
         ToEnd,        // from the cursor to the end, copied first
         Whole,        // the whole text, copied first
     };
-    // In the order of Qt 6's QWidgetLineControl::processKeyEvent.
-    static Reach ReachOf(const QKeyEvent& event);
+    // In the order of Qt 6's QWidgetLineControl::processKeyEvent; none for a
+    // key that deletes nothing.
+    static std::optional<Reach> ReachOf(const QKeyEvent& event);
     // Whether replacing the selection with `text` is a big step.
     bool IsBig(const QString& text) const;
     // Makes a big step itself; false where the toolkit's own way is light.

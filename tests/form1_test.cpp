@@ -508,10 +508,11 @@ private slots:
         // Each box typed into, a value of its own.
         const QString values[] = {QStringLiteral("fish, chips"), QStringLiteral("Menu"),
                                   QStringLiteral("Our \"best\" <dishes>"), QStringLiteral("Ann")};
+        constexpr qsizetype Count = std::size(values);
         QHash<QString, QString> typed;
         for (const char* name : SingleLineBoxes) {
-            const QString text = values[typed.size() % std::size(values)] +
-                                 QString(typed.size() / std::size(values), QLatin1Char('!'));
+            const qsizetype i = typed.size();
+            const QString text = values[i % Count] + QString(i / Count, QLatin1Char('!'));
             typed.insert(QLatin1String(name), text);
             QLineEdit* box = Box(name);
             box->setFocus();

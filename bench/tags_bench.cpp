@@ -1,7 +1,7 @@
 // A click on Tags until the output box holds the head block and has been
 // painted, against the toolkit alone setting the same finished text into the
 // same box, and the composer's share of the click. Runs on Qt's offscreen
-// platform with four values of 1 Ki, 64 Ki and 1 Mi characters each,
+// platform with every box it reads holding 1 Ki, 64 Ki and 1 Mi characters,
 // alternating the two, and prints medians. Checks that nothing was cut and
 // that typing into the box still works afterwards.
 #include "form1.h"
@@ -66,7 +66,6 @@ int main(int argc, char* argv[]) {
 
     auto* output = window.findChild<HeadBlockBox*>(QStringLiteral("Text5"));
     auto* tags = window.findChild<QPushButton*>(QStringLiteral("Command1"));
-    const char* boxes[] = {"Text1", "Text2", "Text3", "Text4"};
     const QString hint = output->text();
     // The toolkit alone: a plain box of the toolkit's in the output box's
     // place, with its font, size and wrapping, shown in its stead while it is
@@ -84,7 +83,7 @@ int main(int argc, char* argv[]) {
         shown->show();
     };
 
-    std::printf("Tags on four values of N characters each (median ms of processor time, "
+    std::printf("Tags on values of N characters each (median ms of processor time, "
                 "offscreen; the ratio is the median of each pair's)\n");
     std::printf("%-6s %5s %12s %12s %8s %12s %8s %s\n", "N", "runs", "Tags", "toolkit", "ratio",
                 "composer", "share", "goal");
@@ -92,12 +91,15 @@ int main(int argc, char* argv[]) {
     const std::pair<const char*, int> sizes[] = {
         {"1Ki", 1024}, {"64Ki", 64 * 1024}, {"1Mi", 1024 * 1024}};
     for (const auto& [label, n] : sizes) {
-        headwright::TagFields fields;
-        for (const char* name : boxes) {
-            window.findChild<QLineEdit*>(QLatin1String(name))->setText(Text(n));
+        // Every box Tags reads holds the value.
+        for (const headwright::form::TagSource& source : headwright::form::TagSources) {
+            const auto& name = headwright::form::Controls[source.box].name;
+            window.findChild<QLineEdit*>(QLatin1String(name.data(), qsizetype(name.size())))
+                ->setText(Text(n));
         }
-        fields.Keywords = Text(n).toStdU16String();
-        fields.Title = fields.Author = fields.Description = fields.Keywords;
+        const std::u16string value = Text(n).toStdU16String();
+        const headwright::TagFields fields =
+            headwright::form::FieldsFromBoxes([&](std::size_t) { return value; });
         const QString finished = QString::fromStdU16String(headwright::ComposeHeadBlock(fields));
 
         const int runs = n >= 1024 * 1024 ? 15 : 31;
@@ -127,7 +129,7 @@ int main(int argc, char* argv[]) {
             QCoreApplication::processEvents();
             alone.push_back(ThreadMs() - start);
         };
-        // The composer alone, from the four values to the finished text as the
+        // The composer alone, from the values to the finished text as the
         // box takes it.
         auto timeComposer = [&] {
             const double start = ThreadMs();

@@ -1,11 +1,17 @@
 // What the window must show and compose, written out in full from the
 // program's description, for the tests of every front end to compare with.
-// Toolkit-free: UTF-16 texts and plain numbers.
+// Toolkit-free: UTF-16 texts and plain numbers. The tests take the list of
+// controls and of head-block lines from here, so that a new box is one row
+// in each.
 #pragma once
 
+#include "headblock.h" // the composer's record, which HeadLines names fields of
 #include "identity.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,24 +56,66 @@ inline std::u16string EscapedAttribute(std::u16string_view value) {
     return out;
 }
 
-// The head block that Tags composes for any four values, line by line: the
-// title as typed, and in the author, description and keywords every double
-// quote written as &quot;.
-inline std::u16string HeadBlock(std::u16string_view title, std::u16string_view author,
-                                std::u16string_view description, std::u16string_view keywords) {
-    std::u16string block = u"<html>\r\n";
-    block += u"<head>\r\n";
-    block += u"<title>";
-    block += title;
-    block += u"</title>\r\n";
-    block += u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n";
-    block += u"<meta name= \"Generator\" content= \"Quorvel\">\r\n";
-    block += u"<meta name= \"Author\" content= \"" + EscapedAttribute(author) + u"\">\r\n";
-    block +=
-        u"<meta name= \"Description\" content= \"" + EscapedAttribute(description) + u"\">\r\n";
-    block += u"<meta name= \"Keywords\" content= \"" + EscapedAttribute(keywords) + u"\">\r\n";
-    block += u"</head>";
+// The head block line by line, as Tags composes it for any values: the lines
+// joined by CR LF, with none after the last. A line that holds a value has it
+// between its two texts, the text of the box `box` (a name in Controls below),
+// written as typed or escaped. Those lines come in the order of the
+// composer's record, each naming its field there.
+enum class Value { None, AsTyped, Escaped };
+struct HeadLine {
+    std::u16string_view before; // the whole line when it holds no value
+    Value value = Value::None;
+    std::u16string_view after = {};
+    const char* box = nullptr;
+    std::u16string TagFields::*field = nullptr;
+};
+inline constexpr std::array<HeadLine, 9> HeadLines{{
+    {u"<html>"},
+    {u"<head>"},
+    {u"<title>", Value::AsTyped, u"</title>", "Text2", &TagFields::Title},
+    {u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">"},
+    {u"<meta name= \"Generator\" content= \"Quorvel\">"},
+    {u"<meta name= \"Author\" content= \"", Value::Escaped, u"\">", "Text4", &TagFields::Author},
+    {u"<meta name= \"Description\" content= \"", Value::Escaped, u"\">", "Text3",
+     &TagFields::Description},
+    {u"<meta name= \"Keywords\" content= \"", Value::Escaped, u"\">", "Text1",
+     &TagFields::Keywords},
+    {u"</head>"},
+}};
+
+// The head block whose lines hold `valueOf(line)`, for each line with a value.
+template <typename ValueOf> std::u16string HeadBlockOf(ValueOf valueOf) {
+    std::u16string block;
+    for (const HeadLine& line : HeadLines) {
+        if (!block.empty()) {
+            block += u"\r\n";
+        }
+        block += line.before;
+        if (line.value != Value::None) {
+            const auto& held = valueOf(line); // a text, or a view of one
+            const std::u16string_view value = held;
+            block += line.value == Value::Escaped ? EscapedAttribute(value) : std::u16string(value);
+        }
+        block += line.after;
+    }
     return block;
+}
+
+// The head block for the boxes' texts, `textOf(name)` giving the text of the
+// box of that name.
+template <typename TextOf> std::u16string HeadBlockFromBoxes(TextOf textOf) {
+    return HeadBlockOf([&](const HeadLine& line) { return textOf(line.box); });
+}
+
+// The head block of the composer's record.
+inline std::u16string HeadBlockOfRecord(const TagFields& fields) {
+    return HeadBlockOf(
+        [&](const HeadLine& line) -> std::u16string_view { return fields.*line.field; });
+}
+
+// The head block with the same value in every box.
+inline std::u16string HeadBlockOfEvery(std::u16string_view value) {
+    return HeadBlockOf([&](const HeadLine&) { return value; });
 }
 
 inline constexpr std::u16string_view Caption = u"Quorvel Headwright V 1.0a";
@@ -93,6 +141,22 @@ inline constexpr std::array<Control, 7> Controls{{
     {"Command1", Kind::Button, 40, 112, 41, 25, u"Tags", u"Tags"},
     {"Command2", Kind::Button, 232, 112, 41, 25, u"Clear", u"Clear"},
 }};
+
+// The control of that name; there must be one.
+inline const Control& ControlNamed(std::string_view name) {
+    for (const Control& control : Controls) {
+        if (name == control.name) {
+            return control;
+        }
+    }
+    std::fprintf(stderr, "no control %.*s in expected.h\n", int(name.size()), name.data());
+    std::abort();
+}
+
+// Whether the control is a box, single-line or multi-line.
+inline constexpr bool IsBox(const Control& control) {
+    return control.kind != Kind::Button;
+}
 
 // What each control is for, as screen readers say it, in tab order.
 inline constexpr std::array<std::u16string_view, 7> AccessibleDescriptions{{

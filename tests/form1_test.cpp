@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,8 +49,26 @@ const QString SpaceBlock = Q(headwright::expected::SpaceBlock);
 const QString Caption = Q(headwright::expected::Caption);
 const QSize ClientSize(headwright::expected::ClientWidth, headwright::expected::ClientHeight);
 
-const char* const TabOrder[] = {"Text1", "Text2",    "Text3",   "Text4",
-                                "Text5", "Command1", "Command2"};
+using headwright::expected::Controls;
+
+// The boxes (single-line, or the output box too), by name, in tab order.
+QList<const char*> Boxes(bool withOutput) {
+    QList<const char*> names;
+    for (const auto& c : Controls) {
+        if (c.kind == headwright::expected::Kind::SingleLine ||
+            (withOutput && c.kind == headwright::expected::Kind::MultiLine)) {
+            names << c.name;
+        }
+    }
+    return names;
+}
+const QList<const char*> SingleLineBoxes = Boxes(false);
+const QList<const char*> AllBoxes = Boxes(true);
+
+// The initial text of the box of that name.
+std::u16string_view Hint(const char* box) {
+    return headwright::expected::ControlNamed(box).text;
+}
 
 #define SKIP_WITHOUT_CLIPBOARD()                                                                   \
     if (!HasSeat()) {                                                                              \
@@ -86,20 +105,18 @@ class Form1Test : public QObject, headwright::testing::WindowFixture {
     void ClickTags() { QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton); }
     void ClickClear() { QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton); }
 
-    // What Tags should put in the output box for these values, written out
-    // independently of the program.
-    static QString ExpectedBlock(const QString& title, const QString& author,
-                                 const QString& description, const QString& keywords) {
-        return Q(headwright::expected::HeadBlock(title.toStdU16String(), author.toStdU16String(),
-                                                 description.toStdU16String(),
-                                                 keywords.toStdU16String()));
+    // What Tags should put in the output box with `value` in every box,
+    // written out independently of the program.
+    static QString ExpectedBlock(const QString& value) {
+        return Q(headwright::expected::HeadBlockOfEvery(value.toStdU16String()));
     }
 
     // Everything a user can see of the window, to compare before and after.
     QStringList State() {
         QStringList state{window->windowTitle(), QString::number(window->width()),
                           QString::number(window->height())};
-        for (const char* name : TabOrder) {
+        for (const auto& control : Controls) {
+            const char* name = control.name;
             QWidget* c = Control(name);
             const QRect g = c->geometry();
             state << QStringLiteral("%1 %2,%3 %4x%5")
@@ -465,16 +482,19 @@ private slots:
     }
 
     void tabVisitsTheControlsInOrder() {
-        Box("Text1")->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), Control("Text1"), Patience);
+        Control(Controls[0].name)->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), Control(Controls[0].name), Patience);
         const QString outputBefore = Output()->text();
-        for (int i = 1; i <= 7; ++i) {
+        // Round from the first control to the first again, and back.
+        const std::size_t n = Controls.size();
+        for (std::size_t i = 1; i <= n; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(TabOrder[i % 7]));
+            QCOMPARE(QApplication::focusWidget()->objectName(),
+                     QLatin1String(Controls[i % n].name));
         }
-        for (int i = 6; i >= 0; --i) {
+        for (std::size_t i = n; i-- > 0;) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(TabOrder[i]));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(Controls[i].name));
         }
         // Tab moved on from the output box rather than typing into it.
         QCOMPARE(Output()->text(), outputBefore);
@@ -486,31 +506,23 @@ private slots:
     }
 
     void tagsComposesWhatWasTypedAndReplacesTheOutput() {
-        struct Typing {
-            const char* box;
-            QString text;
-        };
-        const Typing typing[] = {{"Text1", QStringLiteral("fish, chips")},
-                                 {"Text2", QStringLiteral("Menu")},
-                                 {"Text3", QStringLiteral("Our \"best\" <dishes>")},
-                                 {"Text4", QStringLiteral("Ann")}};
-        for (const Typing& t : typing) {
-            QLineEdit* box = Box(t.box);
+        // Each box typed into, a value of its own.
+        const QString values[] = {QStringLiteral("fish, chips"), QStringLiteral("Menu"),
+                                  QStringLiteral("Our \"best\" <dishes>"), QStringLiteral("Ann")};
+        constexpr qsizetype Count = std::size(values);
+        QHash<QString, QString> typed;
+        for (const char* name : SingleLineBoxes) {
+            const qsizetype i = typed.size();
+            const QString text = values[i % Count] + QString(i / Count, QLatin1Char('!'));
+            typed.insert(QLatin1String(name), text);
+            QLineEdit* box = Box(name);
             box->setFocus();
             box->selectAll();
-            QTest::keyClicks(box, t.text);
-            QCOMPARE(box->text(), t.text);
+            QTest::keyClicks(box, text);
+            QCOMPARE(box->text(), text);
         }
-        const QString expected = QStringLiteral(
-            "<html>\r\n"
-            "<head>\r\n"
-            "<title>Menu</title>\r\n"
-            "<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-            "<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-            "<meta name= \"Author\" content= \"Ann\">\r\n"
-            "<meta name= \"Description\" content= \"Our &quot;best&quot; <dishes>\">\r\n"
-            "<meta name= \"Keywords\" content= \"fish, chips\">\r\n"
-            "</head>");
+        const QString expected = Q(headwright::expected::HeadBlockFromBoxes(
+            [&](const char* box) { return typed.value(QLatin1String(box)).toStdU16String(); }));
         ClickTags();
         QCOMPARE(Output()->text(), expected);
 
@@ -521,13 +533,15 @@ private slots:
         ClickTags();
         QCOMPARE(Output()->text(), expected);
         // The boxes themselves are read, not changed.
-        QCOMPARE(Box("Text3")->text(), QStringLiteral("Our \"best\" <dishes>"));
+        for (const char* name : SingleLineBoxes) {
+            QCOMPARE(Box(name)->text(), typed.value(QLatin1String(name)));
+        }
     }
 
     void clearSetsEveryBoxToOneSpace() {
         ClickTags();
         ClickClear();
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        for (const char* name : SingleLineBoxes) {
             QCOMPARE(Box(name)->text(), QStringLiteral(" "));
         }
         QCOMPARE(Output()->text(), QStringLiteral(" "));
@@ -537,7 +551,7 @@ private slots:
 
     void enterAndEscapeComposeNothing() {
         const QString before = Output()->text();
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        for (const char* name : SingleLineBoxes) {
             const QString value = Box(name)->text();
             Box(name)->setFocus();
             QTest::keyClick(Box(name), Qt::Key_Return);
@@ -576,7 +590,7 @@ private slots:
     void oddAndLongInputSurvivesTheRoundTrip() {
         SKIP_WITHOUT_CLIPBOARD();
         QFETCH(QString, value);
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        for (const char* name : SingleLineBoxes) {
             // Pasted, as a user would bring a long value in.
             QApplication::clipboard()->setText(value);
             QLineEdit* box = Box(name);
@@ -587,7 +601,7 @@ private slots:
             QCOMPARE(box->text(), value);
         }
         ClickTags();
-        const QString expected = ExpectedBlock(value, value, value, value);
+        const QString expected = ExpectedBlock(value);
         QCOMPARE(Output()->text().size(), expected.size());
         QCOMPARE(Output()->text(), expected);
     }
@@ -595,7 +609,7 @@ private slots:
     void hugeAndBrokenPastesIntoEveryBoxAtOnce() {
         SKIP_WITHOUT_CLIPBOARD();
         // 2 Mi characters a box, with NUL, lone surrogates and a CR LF among
-        // ordinary words, pasted into all four at once.
+        // ordinary words, pasted into every box at once.
         const char16_t odd[] = {u'\0', 0xD800, u' ', 0xDC00, u'"', u'\r', u'\n', u'<', u'&'};
         constexpr qsizetype Size = qsizetype{2} * 1024 * 1024;
         QString value = QStringLiteral("head block, meta ").repeated(Size / 17);
@@ -605,7 +619,7 @@ private slots:
         value.append(QString(Size - value.size(), QLatin1Char('x')));
         QCOMPARE(value.size(), Size);
         QApplication::clipboard()->setText(value);
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        for (const char* name : SingleLineBoxes) {
             Box(name)->setFocus();
             QTest::keyClick(Box(name), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(Box(name), Qt::Key_V, Qt::ControlModifier);
@@ -613,7 +627,7 @@ private slots:
             QVERIFY(Box(name)->text() == value);
         }
         ClickTags();
-        const QString expected = ExpectedBlock(value, value, value, value);
+        const QString expected = ExpectedBlock(value);
         QCOMPARE(Output()->text().size(), expected.size());
         QVERIFY(Output()->text() == expected);
 
@@ -661,9 +675,10 @@ private slots:
         QTest::keyClick(Output(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Output(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
-                 ExpectedBlock(QStringLiteral("Title"), QStringLiteral("Author"),
-                               QString::fromUtf16(nbsp, 3),
-                               QStringLiteral("Keywords, use comma's")));
+                 Q(headwright::expected::HeadBlockFromBoxes([&](const char* box) {
+                     return std::string_view(box) == "Text3" ? std::u16string_view(nbsp, 3)
+                                                             : Hint(box);
+                 })));
     }
 
     // Each control's name and description as written apart from the design,
@@ -673,7 +688,6 @@ private slots:
         QTest::addColumn<QString>("accessibleName");
         QTest::addColumn<QString>("accessibleDescription");
         using headwright::expected::AccessibleDescriptions;
-        using headwright::expected::Controls;
         for (std::size_t i = 0; i < Controls.size(); ++i) {
             QTest::newRow(Controls[i].name)
                 << QString::fromLatin1(Controls[i].name) << Q(Controls[i].accessibleName)
@@ -692,10 +706,11 @@ private slots:
         // Heard, not seen: no tooltip or status text carries it.
         QVERIFY(control->toolTip().isEmpty());
         QVERIFY(control->statusTip().isEmpty());
-        if (name.startsWith(QLatin1String("Text"))) {
+        const auto kind = headwright::expected::ControlNamed(name.toLatin1().constData()).kind;
+        if (kind != headwright::expected::Kind::Button) {
             QVERIFY(a->role() == QAccessible::EditableText);
             QVERIFY(a->state().editable);
-            QCOMPARE(bool(a->state().multiLine), name == QLatin1String("Text5"));
+            QCOMPARE(bool(a->state().multiLine), kind == headwright::expected::Kind::MultiLine);
         } else {
             QCOMPARE(a->role(), QAccessible::Button);
         }
@@ -740,7 +755,7 @@ private slots:
     // what the box shows changes, and changes back, while nothing else does.
     void theCursorBlinksInOrdinaryBoxes_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+        for (const char* name : AllBoxes) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }

@@ -1,5 +1,5 @@
-// libFuzzer target for the composer: any four values give a head block with
-// the nine fixed lines round them, every value present whole, nothing after
+// libFuzzer target for the composer: any values give a head block with its
+// fixed lines round them, every value present whole, nothing after
 // </head>, and the same text for the same record. With HEADWRIGHT_FUZZ_LARGE
 // set in the environment, each value is first repeated to a length of 64 Ki
 // code units and more, so that the inputs, short as they are, reach the
@@ -13,19 +13,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Splits the input into four values of UTF-16 code units (two bytes each,
-// any value at all), at the code unit 0xFFFF, which therefore never occurs
-// inside a value; a fifth piece and beyond go to the keywords.
+// Splits the input into the record's values, in the order of their lines,
+// of UTF-16 code units (two bytes each, any value at all), at the code unit
+// 0xFFFF, which therefore never occurs inside a value; pieces beyond the
+// last field go to the last.
 headwright::TagFields Record(const std::uint8_t* data, std::size_t size) {
     headwright::TagFields f;
-    std::u16string* values[] = {&f.Title, &f.Author, &f.Description, &f.Keywords};
-    int field = 0;
+    const std::vector<std::u16string*> values = headwright::testing::FieldsOf(f);
+    std::size_t field = 0;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        if (unit == 0xFFFF && field < 3) {
+        if (unit == 0xFFFF && field + 1 < values.size()) {
             ++field;
         } else {
             values[field]->push_back(unit);
@@ -41,7 +43,7 @@ bool large = false;
 // differently against the steps from input to input.
 void Enlarge(headwright::TagFields& f, std::size_t size) {
     const std::size_t length = 65536 + size % 509;
-    for (std::u16string* value : {&f.Title, &f.Author, &f.Description, &f.Keywords}) {
+    for (std::u16string* value : headwright::testing::FieldsOf(f)) {
         if (value->empty()) {
             continue;
         }

@@ -65,104 +65,77 @@ std::string Show(std::u16string_view s) {
     return out;
 }
 
+// A record whose values are each made by `value(line, i)`, for the i-th line
+// with a value, in the order of the head block's lines.
+template <typename Value> TagFields RecordOf(Value value) {
+    TagFields f;
+    std::size_t i = 0;
+    for (const expected::HeadLine& line : expected::HeadLines) {
+        if (line.value != expected::Value::None) {
+            f.*line.field = value(line, i++);
+        }
+    }
+    return f;
+}
+
+// The same value in every field.
+TagFields Every(std::u16string_view value) {
+    return RecordOf([&](const expected::HeadLine&, std::size_t) { return std::u16string(value); });
+}
+
+// How many fields the record has.
+const auto FieldCount = static_cast<std::size_t>(std::count_if(
+    expected::HeadLines.begin(), expected::HeadLines.end(),
+    [](const expected::HeadLine& line) { return line.value != expected::Value::None; }));
+
+// Each case's values go into the fields in turn, each value into every
+// field once: the first into the first field, then into the second, ...
 struct Case {
     const char* name;
-    TagFields fields;
-    std::u16string_view expected;
+    std::vector<std::u16string> values;
 };
 
 const Case Cases[] = {
-    {"all empty",
-     {u"", u"", u"", u""},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title></title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"\">\r\n"
-     u"<meta name= \"Description\" content= \"\">\r\n"
-     u"<meta name= \"Keywords\" content= \"\">\r\n"
-     u"</head>"},
-    {"single spaces, as Clear leaves the boxes",
-     {u" ", u" ", u" ", u" "},
-     headwright::expected::SpaceBlock},
-    {"the start-up hints",
-     {u"Title", u"Author", u"Description", u"Keywords, use comma's"},
-     headwright::expected::StartBlock},
+    {"all empty", {u""}},
     {"double quotes: escaped in the attributes, verbatim in the title",
-     {u"Say \"hi\"", u"Ann \"Nan\" Lee", u"\"", u"a\"\"b, \"c\""},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title>Say \"hi\"</title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"Ann &quot;Nan&quot; Lee\">\r\n"
-     u"<meta name= \"Description\" content= \"&quot;\">\r\n"
-     u"<meta name= \"Keywords\" content= \"a&quot;&quot;b, &quot;c&quot;\">\r\n"
-     u"</head>"},
+     {u"Say \"hi\"", u"Ann \"Nan\" Lee", u"\"", u"a\"\"b, \"c\""}},
     {"markup characters and typed entities stay as typed",
-     {u"<b>Fish & Chips</b>", u"A&amp;B", u"1 < 2 > 0 &lt;", u"&quot;x&quot;, 'y'"},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title><b>Fish & Chips</b></title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"A&amp;B\">\r\n"
-     u"<meta name= \"Description\" content= \"1 < 2 > 0 &lt;\">\r\n"
-     u"<meta name= \"Keywords\" content= \"&quot;x&quot;, 'y'\">\r\n"
-     u"</head>"},
+     {u"<b>Fish & Chips</b>", u"A&amp;B", u"1 < 2 > 0 &lt;", u"&quot;x&quot;, 'y'"}},
     {"line breaks are copied, giving more than nine lines",
-     {u"one\r\ntwo", u"\n", u"a\rb", u"k1,\r\nk2"},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title>one\r\ntwo</title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"\n\">\r\n"
-     u"<meta name= \"Description\" content= \"a\rb\">\r\n"
-     u"<meta name= \"Keywords\" content= \"k1,\r\nk2\">\r\n"
-     u"</head>"},
+     {u"one\r\ntwo", u"\n", u"a\rb", u"k1,\r\nk2"}},
     {"spaces are not trimmed, case is not changed",
-     {u"  Mixed CASE  ", u"\tTab", u" lead", u"trail ,  , ,"},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title>  Mixed CASE  </title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"\tTab\">\r\n"
-     u"<meta name= \"Description\" content= \" lead\">\r\n"
-     u"<meta name= \"Keywords\" content= \"trail ,  , ,\">\r\n"
-     u"</head>"},
+     {u"  Mixed CASE  ", u"\tTab", u" lead", u"trail ,  , ,"}},
     {"text outside Latin-1, and outside the basic plane",
-     {u"Ελληνικά — 日本語", u"Zoë Ångström", u"emoji \U0001F600 here", u"ключ,키,مفتاح"},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title>Ελληνικά — 日本語</title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"Zoë Ångström\">\r\n"
-     u"<meta name= \"Description\" content= \"emoji \U0001F600 here\">\r\n"
-     u"<meta name= \"Keywords\" content= \"ключ,키,مفتاح\">\r\n"
-     u"</head>"},
+     {u"Ελληνικά — 日本語", u"Zoë Ångström", u"emoji \U0001F600 here", u"ключ,키,مفتاح"}},
     {"a user who types the generator's name changes nothing",
-     {u"Quorvel", u"Generator", u"content-type", u"Quorvel"},
-     u"<html>\r\n"
-     u"<head>\r\n"
-     u"<title>Quorvel</title>\r\n"
-     u"<meta http-equiv= \"content-type\" content= \"text/html; charset=iso-8859-1\">\r\n"
-     u"<meta name= \"Generator\" content= \"Quorvel\">\r\n"
-     u"<meta name= \"Author\" content= \"Generator\">\r\n"
-     u"<meta name= \"Description\" content= \"content-type\">\r\n"
-     u"<meta name= \"Keywords\" content= \"Quorvel\">\r\n"
-     u"</head>"},
+     {u"Quorvel", u"Generator", u"content-type", u"</head>"}},
 };
 
 TEST(ComposeHeadBlock, GivesTheExactHeadBlockForEachRecord) {
     for (const Case& c : Cases) {
-        SCOPED_TRACE(c.name);
-        const std::u16string got = ComposeHeadBlock(c.fields);
-        EXPECT_EQ(got, c.expected) << "got:\n" << Show(got) << "\nexpected:\n" << Show(c.expected);
+        for (std::size_t turn = 0; turn < std::max(c.values.size(), FieldCount); ++turn) {
+            SCOPED_TRACE(std::string(c.name) + ", turn " + std::to_string(turn));
+            const TagFields f = RecordOf([&](const expected::HeadLine&, std::size_t i) {
+                return c.values[(i + turn) % c.values.size()];
+            });
+            const std::u16string got = ComposeHeadBlock(f);
+            const std::u16string expected = expected::HeadBlockOfRecord(f);
+            EXPECT_EQ(got, expected) << "got:\n" << Show(got) << "\nexpected:\n" << Show(expected);
+        }
     }
+}
+
+// The two head blocks expected.h writes out in full are the ones its lines
+// give, and the composer's: so a line left out of one of them is found.
+TEST(ComposeHeadBlock, GivesTheBlocksWrittenOutInFull) {
+    const TagFields hints = RecordOf([](const expected::HeadLine& line, std::size_t) {
+        return std::u16string(expected::ControlNamed(line.box).text);
+    });
+    const TagFields spaces = Every(u" ");
+    EXPECT_EQ(expected::HeadBlockOfRecord(hints), expected::StartBlock);
+    EXPECT_EQ(expected::HeadBlockOfRecord(spaces), expected::SpaceBlock);
+    EXPECT_EQ(ComposeHeadBlock(hints), expected::StartBlock);
+    EXPECT_EQ(ComposeHeadBlock(spaces), expected::SpaceBlock);
 }
 
 TEST(ComposeHeadBlock, CopiesCodeUnitsThatAreNotTextUnchanged) {
@@ -175,28 +148,8 @@ TEST(ComposeHeadBlock, CopiesCodeUnitsThatAreNotTextUnchanged) {
                              char16_t(0xFEFF),
                              char16_t(0xDC00),
                              char16_t(0xD83D)};
-    const TagFields fields{odd, odd, odd, odd};
-    const std::u16string got = ComposeHeadBlock(fields);
-    const std::u16string line = u"\">\r\n<meta name= \"";
-    const std::u16string expected = u"<html>\r\n<head>\r\n<title>" + odd +
-                                    u"</title>\r\n<meta http-equiv= \"content-type\" content= "
-                                    u"\"text/html; charset=iso-8859-1\">\r\n"
-                                    u"<meta name= \"Generator\" content= \"Quorvel" +
-                                    line + u"Author\" content= \"" + odd + line +
-                                    u"Description\" content= \"" + odd + line +
-                                    u"Keywords\" content= \"" + odd + u"\">\r\n</head>";
-    EXPECT_EQ(got, expected) << Show(got);
-}
-
-// A record whose four values are each made by `value()`, in the order of the
-// record's fields.
-template <typename Value> TagFields RecordOf(Value value) {
-    TagFields f;
-    f.Title = value();
-    f.Author = value();
-    f.Description = value();
-    f.Keywords = value();
-    return f;
+    const std::u16string got = ComposeHeadBlock(Every(odd));
+    EXPECT_EQ(got, expected::HeadBlockOfEvery(odd)) << Show(got);
 }
 
 // A random record drawn from code units that matter: quotes, CR, LF, markup,
@@ -208,14 +161,13 @@ TagFields RandomRecord(std::mt19937& rng) {
     // Long enough to cross the composer's 32- and 64-unit scanning steps.
     std::uniform_int_distribution<int> length(0, 150);
     std::uniform_int_distribution<int> pick(0, std::size(Alphabet) - 1);
-    auto value = [&] {
+    return RecordOf([&](const expected::HeadLine&, std::size_t) {
         std::u16string s(length(rng), u' ');
         for (char16_t& c : s) {
             c = Alphabet[pick(rng)];
         }
         return s;
-    };
-    return RecordOf(value);
+    });
 }
 
 TEST(ComposeHeadBlock, HoldsForAnyRecord) {
@@ -232,12 +184,19 @@ TEST(ComposeHeadBlock, HoldsForAnyRecord) {
         // nothing after the closing head tag.
         EXPECT_EQ(testing::HeadBlockFault(f, block), "");
 
-        // Every attribute value stays inside its quotes: outside the title,
-        // each meta line has exactly its fixed number of double quotes.
-        const std::size_t titleStart = std::u16string_view(u"<html>\r\n<head>\r\n<title>").size();
-        const std::u16string_view meta =
-            std::u16string_view(block).substr(titleStart + f.Title.size());
-        EXPECT_EQ(std::count(meta.begin(), meta.end(), u'"'), 4 + 4 + 4 * 3);
+        // Every attribute value stays inside its quotes: outside the values
+        // written as typed, the block has exactly its lines' own double quotes.
+        std::ptrdiff_t quotes = 0;
+        for (const expected::HeadLine& line : expected::HeadLines) {
+            for (const std::u16string_view text : {line.before, line.after}) {
+                quotes += std::count(text.begin(), text.end(), u'"');
+            }
+            if (line.value == expected::Value::AsTyped) {
+                const std::u16string& typed = f.*line.field;
+                quotes += std::count(typed.begin(), typed.end(), u'"');
+            }
+        }
+        EXPECT_EQ(std::count(block.begin(), block.end(), u'"'), quotes);
     }
 }
 
@@ -248,12 +207,15 @@ TEST(ComposeHeadBlock, EscapesAQuoteAtAnyPositionOfALongValue) {
         for (std::size_t at = 0; at < length; ++at) {
             std::u16string value(length, u'x');
             value[at] = u'"';
-            const TagFields f{value, value, value, value};
+            const TagFields f = Every(value);
             EXPECT_EQ(testing::HeadBlockFault(f, ComposeHeadBlock(f)), "")
                 << "length " << length << ", quote at " << at;
         }
         const std::u16string quotes(length, u'"');
-        const TagFields f{u"", quotes, u"", quotes};
+        // Every other field all quotes, the others empty.
+        const TagFields f = RecordOf([&](const expected::HeadLine&, std::size_t i) {
+            return i % 2 == 1 ? quotes : std::u16string();
+        });
         EXPECT_EQ(testing::HeadBlockFault(f, ComposeHeadBlock(f)), "") << "all quotes, " << length;
     }
 }
@@ -261,7 +223,7 @@ TEST(ComposeHeadBlock, EscapesAQuoteAtAnyPositionOfALongValue) {
 // Long values, checked against the head block written out in expected.h,
 // whose attribute values are escaped by the plainest loop there is.
 std::u16string BlockOf(const TagFields& f) {
-    return expected::HeadBlock(f.Title, f.Author, f.Description, f.Keywords);
+    return expected::HeadBlockOfRecord(f);
 }
 
 // Where two texts first differ, for a failure message that fits on a screen.
@@ -329,12 +291,23 @@ TEST(ComposeHeadBlock, ComposesLongValuesExactly) {
     const std::u16string plain = LongValue(Long, {});
     for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // The value everywhere; only in the keywords, after long values
-        // without quotes; and only in the title, which is never escaped.
-        const TagFields records[] = {{c.value, c.value, c.value, c.value},
-                                     {plain, plain, plain, c.value},
-                                     {c.value, plain, plain, plain},
-                                     {u"", c.value, u"", u"\""}};
+        // The value everywhere; only in the last field, after long values
+        // without quotes; only in the title, which is never escaped; and in
+        // every other field between empty ones, with one quote in the last.
+        const TagFields records[] = {
+            Every(c.value),
+            RecordOf([&](const expected::HeadLine&, std::size_t i) {
+                return i + 1 == FieldCount ? c.value : plain;
+            }),
+            RecordOf([&](const expected::HeadLine& line, std::size_t) {
+                return line.value == expected::Value::AsTyped ? c.value : plain;
+            }),
+            RecordOf([&](const expected::HeadLine&, std::size_t i) {
+                return i + 1 == FieldCount ? std::u16string(u"\"")
+                       : i % 2 == 1        ? c.value
+                                           : std::u16string();
+            }),
+        };
         for (const TagFields& f : records) {
             const std::u16string got = ComposeHeadBlock(f);
             const std::u16string expected = BlockOf(f);
@@ -360,7 +333,8 @@ TEST(ComposeHeadBlock, ComposesRandomLongValuesExactly) {
             }
             return s;
         };
-        const TagFields f = RecordOf(value);
+        const TagFields f =
+            RecordOf([&](const expected::HeadLine&, std::size_t) { return value(); });
         const std::u16string got = ComposeHeadBlock(f);
         const std::u16string expected = BlockOf(f);
         EXPECT_TRUE(got == expected) << "record " << i << ": " << FirstDifference(got, expected);
@@ -369,8 +343,11 @@ TEST(ComposeHeadBlock, ComposesRandomLongValuesExactly) {
 
 TEST(ComposeHeadBlock, EscapesMoreQuotesThanA16BitCountHolds) {
     // A million quotes in one value, and one in every other unit of another.
-    const TagFields f{u"", std::u16string(1 << 20, u'"'), EveryNth(std::size_t{1} << 20, 0, 2),
-                      u""};
+    const TagFields f = RecordOf([](const expected::HeadLine&, std::size_t i) {
+        return i == 1   ? std::u16string(1 << 20, u'"')
+               : i == 2 ? EveryNth(std::size_t{1} << 20, 0, 2)
+                        : std::u16string();
+    });
     const std::u16string got = ComposeHeadBlock(f);
     const std::u16string expected = BlockOf(f);
     EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
@@ -378,17 +355,28 @@ TEST(ComposeHeadBlock, EscapesMoreQuotesThanA16BitCountHolds) {
 
 TEST(ComposeHeadBlock, AllocatesItsResultAtExactlyItsSize) {
     // One allocation, at the block's exact size, with quotes or without.
+    const auto plain = [](const expected::HeadLine&, std::size_t i) {
+        return LongValue(std::size_t{3000} + 33000 * (i % 3), {});
+    };
+    const auto quoted = [](const expected::HeadLine&, std::size_t i) {
+        return i % 2 == 0 ? std::u16string(3000 + i, u'"') : LongValue(70000, {69999});
+    };
     const struct {
         const char* name;
         TagFields fields;
     } cases[] = {
-        {"no quote", {LongValue(5000, {}), LongValue(3000, {}), LongValue(70000, {}), u"a,b,c"}},
-        {"quotes in the title only",
-         {std::u16string(5000, u'"'), u"Ann", LongValue(70000, {}), u"a,b"}},
+        {"no quote", RecordOf(plain)},
+        {"quotes in the title only", RecordOf([&](const expected::HeadLine& line, std::size_t i) {
+             return line.value == expected::Value::AsTyped ? std::u16string(5000, u'"')
+                                                           : plain(line, i);
+         })},
         {"quotes in every attribute value",
-         {LongValue(5000, {}), std::u16string(3000, u'"'), LongValue(70000, {69999}),
-          u"a,\"b\",c"}},
-        {"one quote at the very end", {u"", LongValue(70000, {}), u"", u"k\""}},
+         RecordOf([&](const expected::HeadLine& line, std::size_t i) {
+             return line.value == expected::Value::Escaped ? quoted(line, i) : plain(line, i);
+         })},
+        {"one quote at the very end", RecordOf([&](const expected::HeadLine& line, std::size_t i) {
+             return i + 1 == FieldCount ? std::u16string(u"k\"") : plain(line, i);
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -146,8 +146,10 @@ private slots:
     // focused.
     void shiftF10OpensTheBoxsContextMenu_data() {
         QTest::addColumn<QString>("box");
-        for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
-            QTest::newRow(box) << box;
+        for (const auto& c : headwright::expected::Controls) {
+            if (headwright::expected::IsBox(c)) {
+                QTest::newRow(c.name) << c.name;
+            }
         }
     }
     void shiftF10OpensTheBoxsContextMenu() {

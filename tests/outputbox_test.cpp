@@ -79,17 +79,19 @@ private slots:
         if (!headwright::testing::HasSeat()) {
             QSKIP("the compositor has no seat, so there is no clipboard");
         }
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        for (const auto& c : headwright::expected::Controls) {
+            if (c.kind != headwright::expected::Kind::SingleLine) {
+                continue;
+            }
             QApplication::clipboard()->setText(value);
-            Box(name)->setFocus();
-            QTest::keyClick(Box(name), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(Box(name), Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(Box(name)->text(), value);
+            Box(c.name)->setFocus();
+            QTest::keyClick(Box(c.name), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(Box(c.name), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Box(c.name)->text(), value);
         }
         QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
         const std::u16string v = value.toStdU16String();
-        const QString block =
-            QString::fromStdU16String(headwright::expected::HeadBlock(v, v, v, v));
+        const QString block = QString::fromStdU16String(headwright::expected::HeadBlockOfEvery(v));
         QCOMPARE(Output()->text(), block);
 
         // All of it, by the keys.

@@ -1,10 +1,6 @@
-// The main window's design, written once for every front end: the caption,
-// the client area's size, each control's kind, name, place, initial text, tab
-// stop and what it tells screen readers, which boxes Tags reads and Clear
-// resets, the notices after them, the backdrop's colour, the output box's
-// long-line rule, the menu bar, and the About and Help messages. Plain data
-// with no toolkit: each front end builds its window by walking these tables,
-// and its handlers take their boxes and texts from here.
+// The main window's design, written once for every front end as plain data
+// with no toolkit. What each table is and what a front end must do with it:
+// README.md beside this file.
 #pragma once
 
 #include "headblock.h"

@@ -4,7 +4,9 @@
 #include "harness.h"
 
 #include <cstdio>
+#include <map>
 #include <psapi.h>
+#include <string_view>
 
 namespace drive {
 
@@ -47,8 +49,16 @@ void TagsAndClear(Program& p) {
     SetText(p.Control(Description), u"Our \"best\" <dishes> & more");
     SetText(p.Control(Keywords), u"fish, \"chips\"");
     SetText(p.Control(Author), u"<b>Ann</b>");
-    const std::u16string edited = expected::HeadBlock(
-        u"Menu", u"<b>Ann</b>", u"Our \"best\" <dishes> & more", u"fish, \"chips\"");
+    // The values as set; a box not set here goes in as it stands.
+    const std::map<std::string_view, std::u16string> set = {
+        {Title, u"Menu"},
+        {Author, u"<b>Ann</b>"},
+        {Description, u"Our \"best\" <dishes> & more"},
+        {Keywords, u"fish, \"chips\""}};
+    const std::u16string edited = expected::HeadBlockFromBoxes([&](const char* box) {
+        const auto it = set.find(box);
+        return it != set.end() ? it->second : TextOf(p.Control(box));
+    });
     Check(ClickAndWaitForOutput(p, Tags, edited), "Tags after edits");
     CheckText(TextOf(p.Control(Output)), edited, "Tags after edits");
     CheckText(TextOf(p.Control(Description)), u"Our \"best\" <dishes> & more",
@@ -240,7 +250,7 @@ void LongInputSurvivesWhole(Program& p) {
               std::string("1 Mi characters pasted into ") + name);
         Check(TextOf(box) == value, std::string("1 Mi characters survive whole in ") + name);
     }
-    const std::u16string want = expected::HeadBlock(value, value, value, value);
+    const std::u16string want = expected::HeadBlockOfEvery(value);
     SetText(p.Control(Output), u"unchanged");
     const DWORD start = GetTickCount();
     Click(p.Control(Tags));

@@ -250,8 +250,7 @@ bool ClickAndWaitForOutput(Program& p, std::string_view button, std::u16string_v
 
 // What Tags should compose from the boxes as they are now.
 std::u16string HeadBlockOfBoxes(Program& p) {
-    return expected::HeadBlock(TextOf(p.Control(Title)), TextOf(p.Control(Author)),
-                               TextOf(p.Control(Description)), TextOf(p.Control(Keywords)));
+    return expected::HeadBlockFromBoxes([&](const char* box) { return TextOf(p.Control(box)); });
 }
 
 void PutOnClipboard(std::u16string_view text) {

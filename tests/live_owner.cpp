@@ -8,8 +8,8 @@
 // is ended.
 //
 //   live_owner CLIPBOARD|PRIMARY FILE [uris]
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "selection_owner.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +19,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    namespace selection = headwright::selection;
     if (argc < 3) {
         std::fprintf(stderr, "usage: live_owner CLIPBOARD|PRIMARY FILE [uris]\n");
         return 2;
@@ -30,12 +31,10 @@ int main(int argc, char** argv) {
     }
     const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const bool uris = argc > 3 && std::strcmp(argv[3], "uris") == 0;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = selection::OpenDisplay("live_owner");
     if (display == nullptr) {
-        std::fprintf(stderr, "live_owner: no X display\n");
         return 1;
     }
-    const Atom selection = XInternAtom(display, argv[1], False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
     std::vector<Atom> offered{targets};
     if (uris) {
@@ -44,45 +43,18 @@ int main(int argc, char** argv) {
         offered.push_back(XInternAtom(display, "UTF8_STRING", False));
         offered.push_back(XInternAtom(display, "text/plain;charset=utf-8", False));
     }
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(display, selection, window, CurrentTime);
-    if (XGetSelectionOwner(display, selection) != window) {
-        std::fprintf(stderr, "live_owner: could not own %s\n", argv[1]);
+    if (selection::Own(display, "live_owner", argv[1]) == 0) {
         return 1;
     }
-    std::printf("owned\n");
-    std::fflush(stdout);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type != SelectionRequest) {
-            continue;
-        }
-        const XSelectionRequestEvent& request = event.xselectionrequest;
-        char* name = XGetAtomName(display, request.target);
-        std::printf("asked %s\n", name != nullptr ? name : "?");
-        std::fflush(stdout);
-        XFree(name);
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = request.requestor;
-        reply.xselection.selection = request.selection;
-        reply.xselection.target = request.target;
-        reply.xselection.property = request.property;
-        reply.xselection.time = request.time;
+    selection::Serve(display, [&](const XSelectionRequestEvent& request) {
         if (request.target == targets) {
-            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(offered.data()),
-                            int(offered.size()));
+            selection::PutAtoms(display, request, offered.data(), offered.size());
         } else if (std::find(offered.begin() + 1, offered.end(), request.target) != offered.end()) {
-            XChangeProperty(display, request.requestor, request.property, request.target, 8,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
-                            int(data.size()));
+            selection::PutBytes(display, request, data.data(), data.size());
         } else {
-            reply.xselection.property = None; // refused
+            selection::Reply(display, request, false);
+            return;
         }
-        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
-        XFlush(display);
-    }
+        selection::Reply(display, request, true);
+    });
 }

@@ -6,13 +6,8 @@
 #   run_script_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 source "$(dirname "$0")/checks.sh"
-tree=$dir/headwright
-mkdir -p "$tree"
-tar -C "$src" --exclude='./build*' --exclude=./dist --exclude=./.git -cf - . | tar -C "$tree" -xf -
-export CMAKE_BUILD_PARALLEL_LEVEL=4 CCACHE_BASEDIR=$tree
+copy_tree "$src"
 
 run() { # run OUT ENV_ARGS...: ./run.sh under env ENV_ARGS, its output in OUT and its status in OUT.status
     local out=$1

@@ -11,8 +11,8 @@
 // (UTF8_STRING, text/plain).
 //
 //   silent_drop_source X Y [targets | text TEXT]
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "selection_owner.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +23,7 @@
 
 namespace {
 
+namespace owner = headwright::selection;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
@@ -83,9 +84,8 @@ int main(int argc, char** argv) {
     const bool answersText = argc > 4 && std::strcmp(argv[3], "text") == 0;
     const bool answersTargets = answersText || (argc > 3 && std::strcmp(argv[3], "targets") == 0);
     const char* given = answersText ? argv[4] : "";
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = owner::OpenDisplay("silent_drop_source");
     if (display == nullptr) {
-        std::fprintf(stderr, "silent_drop_source: no X display\n");
         return 1;
     }
     const auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
@@ -140,33 +140,17 @@ int main(int argc, char** argv) {
             finished = true;
         } else if (event.type == SelectionRequest) {
             const XSelectionRequestEvent& request = event.xselectionrequest;
-            char* name = XGetAtomName(display, request.target);
-            std::printf("asked %s\n", name != nullptr ? name : "?");
-            XFree(name);
+            owner::PrintAsked(display, request);
             const Atom names[] = {text, atom("UTF8_STRING"), atom("text/plain")};
             const bool asksText =
                 std::find(std::begin(names), std::end(names), request.target) != std::end(names);
             if (answersText && asksText) {
-                XChangeProperty(display, request.requestor, request.property, request.target, 8,
-                                PropModeReplace, reinterpret_cast<const unsigned char*>(given),
-                                int(std::strlen(given)));
-            }
-            if ((answersTargets && request.target == targets) || (answersText && asksText)) {
-                if (request.target == targets) {
-                    const Atom offered[] = {targets, text};
-                    XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
-                                    PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(offered), 2);
-                }
-                XEvent reply{};
-                reply.xselection.type = SelectionNotify;
-                reply.xselection.requestor = request.requestor;
-                reply.xselection.selection = request.selection;
-                reply.xselection.target = request.target;
-                reply.xselection.property = request.property;
-                reply.xselection.time = request.time;
-                XSendEvent(display, request.requestor, False, NoEventMask, &reply);
-                XFlush(display);
+                owner::PutBytes(display, request, given, std::strlen(given));
+                owner::Reply(display, request, true);
+            } else if (answersTargets && request.target == targets) {
+                const Atom offered[] = {targets, text};
+                owner::PutAtoms(display, request, offered, 2);
+                owner::Reply(display, request, true);
             }
         }
         std::fflush(stdout);

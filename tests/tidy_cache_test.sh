@@ -3,6 +3,7 @@
 # own, with a cache folder of its own, a unit found clean is skipped while its
 # input stays the same (in a copy at another path too), and is checked again
 # when its header, the checks' configuration or its compile command changes.
+# The header filter is handed to clang-tidy 19 alone, on its command line.
 #   tidy_cache_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
@@ -43,6 +44,24 @@ expect() {
     findings) ((status == 1)) && grep -q 'modernize-use-nullptr' "$dir/out" ;;
     esac
 }
+
+# fence VERSION_TEXT [ARGUMENT]: for clang-tidy --version's VERSION_TEXT, the
+# workaround's arguments are ARGUMENT alone, or none without it.
+fence() {
+    python3 - "$src/tests" "$@" <<'EOF'
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import tidy_cached
+config = "Checks: '-*'\nHeaderFilterRegex: '/src/[^/]*\\.h$'\n"
+got = tidy_cached.header_filter_workaround(config, sys.argv[2])
+sys.exit(0 if got == sys.argv[3:] else f"arguments: {got}")
+EOF
+}
+check "clang-tidy 19 is given the header filter" \
+    fence "Debian LLVM version 19.1.7" '--header-filter=/src/[^/]*\.h$'
+check "clang-tidy 14 is not" fence "Debian LLVM version 14.0.6"
+check "nor clang-tidy 20" fence "Ubuntu LLVM version 20.1.2"
 
 a=$dir/a/project
 project "$a"

@@ -10,7 +10,9 @@ The source and build folders are written as placeholders in all of these, so
 that a clean clone elsewhere finds the same input. A unit found clean leaves
 an empty file named by the digest of its input in the cache folder; a unit
 with findings leaves nothing, so it is checked again on every run. Entries
-unused for 60 days are removed.
+unused for 60 days are removed. On clang-tidy 19 alone, clang-tidy is also
+given the configuration's header filter on its command line (the workaround
+below, with the versions and the test).
 
   tidy_cached.py SOURCE_DIR BUILD_DIR CACHE_DIR JOBS UNIT...
 
@@ -70,15 +72,33 @@ def read_or_none(path):
         return None
 
 
-def header_filter_arguments(config, tidy_version):
-    """clang-tidy 19 (seen in 19.1.7, Debian 13) reads the configuration's
-    HeaderFilterRegex but reports nothing from headers unless the filter is
-    also given on its command line; so there, and only there, it is."""
-    found = re.search(r"LLVM version (\d+)", tidy_version)
-    if not found or int(found.group(1)) != 19 or config is None:
+# ---------------------------------------------------------------------------
+# Workaround: clang-tidy 19 drops every finding in a header.
+#
+# Has the fault: clang-tidy 19 (seen in 19.1.7, Debian 13's). It reads the
+# configuration's HeaderFilterRegex but reports nothing from headers unless
+# the filter is also given on its command line. Not seen in Debian 12's 14.
+# The test that shows it: the lint.tidy_cache lane's "a finding in its header
+# is found, though the unit is unchanged", on Debian 13
+# (tests/debian13/run.sh ./test.sh test lint.tidy_cache).
+# Active only for those versions: others get no argument from here.
+TIDY_VERSIONS_DROPPING_HEADER_FINDINGS = (19,)
+
+
+def tidy_major_version(version_text):
+    """clang-tidy's major version from its --version text, or None."""
+    found = re.search(r"LLVM version (\d+)", version_text)
+    return int(found.group(1)) if found else None
+
+
+def header_filter_workaround(config, tidy_version):
+    """The configuration's HeaderFilterRegex as a --header-filter argument,
+    for the clang-tidy versions above alone; no arguments for any other."""
+    if tidy_major_version(tidy_version) not in TIDY_VERSIONS_DROPPING_HEADER_FINDINGS:
         return []
-    pattern = re.search(r"^HeaderFilterRegex:\s*'(.*)'\s*$", config, re.M)
+    pattern = re.search(r"^HeaderFilterRegex:\s*'(.*)'\s*$", config or "", re.M)
     return ["--header-filter=" + pattern.group(1)] if pattern else []
+# ---------------------------------------------------------------------------
 
 
 class Result(typing.NamedTuple):
@@ -89,16 +109,17 @@ class Result(typing.NamedTuple):
 
 
 class Units:
-    def __init__(self, source_dir, build_dir, cache_dir):
+    def __init__(self, source_dir, build_dir, cache_dir, tidy_version, tidy_arguments):
+        """TIDY_ARGUMENTS are given to clang-tidy and are part of each unit's
+        input."""
         self.source_dir = os.path.realpath(source_dir)
         self.build_dir = os.path.realpath(build_dir)
         self.cache_dir = cache_dir
         with open(os.path.join(self.build_dir, "compile_commands.json"), encoding="utf-8") as f:
             self.entries = {os.path.realpath(e["file"]): e for e in json.load(f)}
-        tidy_version = tool_version("clang-tidy", "--version")
         tidy_config = read_or_none(os.path.join(self.source_dir, ".clang-tidy"))
         format_config = read_or_none(os.path.join(self.source_dir, ".clang-format"))
-        self.tidy_arguments = header_filter_arguments(tidy_config, tidy_version)
+        self.tidy_arguments = tidy_arguments
         self.common = "\n".join([
             tidy_version, tool_version("clang++", "--version"), " ".join(self.tidy_arguments),
             f".clang-tidy\n{tidy_config}", f".clang-format\n{format_config}"])
@@ -168,7 +189,10 @@ def main():
         forget_old(cache_dir)
     except OSError:
         cache_dir = ""  # no cache: check every unit
-    checker = Units(source_dir, build_dir, cache_dir)
+    tidy_version = tool_version("clang-tidy", "--version")
+    tidy_config = read_or_none(os.path.join(source_dir, ".clang-tidy"))
+    tidy_arguments = header_filter_workaround(tidy_config, tidy_version)
+    checker = Units(source_dir, build_dir, cache_dir, tidy_version, tidy_arguments)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, int(jobs))) as pool:
         results = list(pool.map(checker.check, units))
     failed = [r for r in results if not r.clean]

@@ -10,13 +10,8 @@
 #   web_address_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 source "$(dirname "$0")/checks.sh"
-tree=$dir/headwright
-mkdir -p "$tree"
-tar -C "$src" --exclude='./build*' --exclude=./dist --exclude=./.git -cf - . | tar -C "$tree" -xf -
-export CMAKE_BUILD_PARALLEL_LEVEL=4 CCACHE_BASEDIR=$tree
+copy_tree "$src"
 default=https://quorvel.example.com/
 
 # Refused, each with the message; the last is taken apart by the installer's

@@ -38,11 +38,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from expected import CAPTION, CONTROLS, VALUES  # noqa: E402
+from expected import CAPTION, CLEAR_NOTICE, CONTROLS, TAGS_NOTICE  # noqa: E402
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-TAGS_NOTICE, CLEAR_NOTICE = VALUES["tagsNotice"], VALUES["clearNotice"]
 NAMES = [c["accessibleName"] for c in CONTROLS]
 BOXES = [c["accessibleName"] for c in CONTROLS if c["kind"] in ("SingleLine", "MultiLine")]
 # The events a screen reader listens for, as libatspi names them.

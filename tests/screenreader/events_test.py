@@ -18,7 +18,8 @@ program started afresh:
   held by the application among its children, and is not followed by the
   window told active again; its items are named without the key shown
   beside them, which is their key binding, and disabled items never take
-  the focus.
+  the focus; Alt and each menu's access key open that menu, which tells
+  its name ("File menu") before its first item takes the focus.
 - "listening late": the listener is registered once the program is up,
   asks about the focused box as a screen reader starting then does, and the
   box is told unfocused on the first Tab; after Tabs to Clear, Clear's
@@ -38,7 +39,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from expected import CAPTION, CLEAR_NOTICE, CONTROLS, TAGS_NOTICE  # noqa: E402
+from expected import CAPTION, CLEAR_NOTICE, CONTROLS, MENUS, TAGS_NOTICE  # noqa: E402
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
@@ -247,6 +248,23 @@ def check_context_menu(listener, box):
           f"{events}")
 
 
+def check_menu_named(listener, keys, menu):
+    """`keys` (Alt and an access key) open the menu bar's menu `menu`: its
+    name told as it opens, before its first item takes the focus; Escape
+    twice closes it."""
+    # What a screen reader says of a menu's role; hand-written, as a menu's words.
+    named = menu["caption"] + " menu"
+    first = menu["items"][0]["caption"]
+    events = listener.after(keys, focus_on(first, Atspi.Role.MENU_ITEM))
+    told = notices(events)
+    arrived = next((i for i, e in enumerate(events) if e.is_focus() and e.name == first),
+                   len(events))
+    check(told == [named] and notices(events[:arrived]) == [named],
+          f"{keys}: notices told {told}, not [{named!r}] before {first!r} took the focus: a "
+          f"screen reader says the first item alone, not which menu opened: {events}")
+    listener.after("Escape Escape", focus_on(NAMES[0]))
+
+
 def from_the_start(program):
     listener = Listener()
     app = start(program)
@@ -272,6 +290,11 @@ def from_the_start(program):
             listener.after("Tab", focus_on(name))
             if name in BOXES:
                 check_context_menu(listener, name)
+        # Each menu of the menu bar by its access key, from the box focused
+        # at start.
+        listener.after("Tab", focus_on(NAMES[0]))
+        for menu in MENUS:
+            check_menu_named(listener, "alt+" + menu["key"].lower(), menu)
     finally:
         app.terminate()
         app.wait(timeout=10)

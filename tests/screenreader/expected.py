@@ -23,3 +23,5 @@ TAGS_NOTICE, CLEAR_NOTICE = VALUES["tagsNotice"], VALUES["clearNotice"]
 # name and description; and every control in tab order.
 CONTROLS = VALUES["controls"]
 CONTROL = {c["name"]: c for c in CONTROLS}
+# The menu bar's menus, each with its caption, access key and items.
+MENUS = VALUES["menus"]

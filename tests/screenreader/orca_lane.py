@@ -13,7 +13,8 @@ release to release; WORDS holds each release's, and the lane takes the table
 of the newest release not newer than the installed Orca. --record prints
 what was said at each step instead of comparing. HEADWRIGHT_ORCA_LOG=FILE
 keeps a copy of Orca's whole debug log; HEADWRIGHT_ORCA_KEYS="KEY ..." presses
-those keys instead, one step each, and prints what was said;
+those keys instead, one step each, and prints what was said (in the order
+of the session HEADWRIGHT_ORCA_ORDER="desktop" or "orca first" names, if set);
 HEADWRIGHT_ORCA_SESSION="first session", "tour", "desktop" or "orca first"
 runs that session alone.
 
@@ -148,6 +149,13 @@ def back_from_menu(before, box):
 
 # What Orca says of the notices Tags and Clear tell it.
 TAGS_SAID, CLEAR_SAID = W["notice"](TAGS_NOTICE), W["notice"](CLEAR_NOTICE)
+
+
+def menu_opens(name, item):
+    """What Orca says as the menu bar's menu `name` opens, its item `item`
+    chosen: which menu opened, told as a notice, then the item."""
+    return [W["notice"](name + " menu"), item + "."]
+
 # The head block that the output box shows on its first line, and its description.
 START_LINES = START_BLOCK.split("\r\n")
 COMPOSED = [HEAD_BLOCK[0], START_LINES[0], HEAD_BLOCK[2]]
@@ -187,10 +195,10 @@ def first_session():
         # Alt and an access key open a menu, whatever box has the focus, and
         # type nothing into it; in a menu, an item's access key chooses it.
         ("Tab", TAB + TITLE),
-        ("alt+f", with_key("left alt", "f") + ["Exit."]),
+        ("alt+f", with_key("left alt", "f") + menu_opens("File", "Exit")),
         ("Escape", ESCAPE + ["File."]),
         ("Escape", ESCAPE + IN_TITLE),
-        ("alt+t", with_key("left alt", "t") + ["About."]),
+        ("alt+t", with_key("left alt", "t") + menu_opens("Tools", "About")),
         ("h", AnyOf(["h"] + help_message + again + ["OK " + W["button"]]
                     for again in {False: [[]], True: [["Help."] + help_message],
                                   "sometimes": [[], ["Help."] + help_message]}[W["item again"]])),
@@ -227,14 +235,18 @@ def first_session():
 
 def desktop_session():
     """As users meet the program on a desktop, nothing forcing accessibility
-    on: the box focused at start, a round of Tabs, Tags and Clear are each
-    heard, whether Orca was turned on after the program or was speaking
+    on: the box focused at start, the File menu, a round of Tabs, Tags and
+    Clear are each heard, whether Orca was turned on after the program or was speaking
     before it started."""
     return [
         ("shift+End", ["left shift", CONTROL["Text1"]["text"], "selected"]),
         ("End", ["Text unselected."]),
         ("b", ["b"]),
         ("BackSpace", ["backspace", "b"]),
+        # The File menu by its access key, named as it opens.
+        ("alt+f", with_key("left alt", "f") + menu_opens("File", "Exit")),
+        ("Escape", ESCAPE + ["File."]),
+        ("Escape", ESCAPE + [KEYWORDS[0], CONTROL["Text1"]["text"] + ".", KEYWORDS[-1]]),
         ("Tab", TAB + TITLE),
         ("Tab", TAB + DESCRIPTION),
         ("Tab", TAB + AUTHOR),
@@ -293,16 +305,16 @@ def steps():
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
         ("F10", W["f10"] + ["File."]),
-        ("Down", ["Exit."]),
+        ("Down", menu_opens("File", "Exit")),
         ("Escape", ESCAPE + ["File."]),
         ("Right", ["Tools."]),
-        ("Down", ["About."]),
+        ("Down", menu_opens("Tools", "About")),
         ("Down", ["Help."]),
         ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK " + W["button"]]),
         ("Return", back_in_window(ENTER, TITLE_AGAIN)),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
-        ("Down", ["About."]),
+        ("Down", menu_opens("Tools", "About")),
         # Where-am-I in the open menu: the item, its place, and the key that
         # chooses it there, its letter alone.
         *([("KP_Enter", W["keypad enter"] + ["About.", "1 of 2.", "A"])]
@@ -603,7 +615,9 @@ def main():
     if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
         # Other keys, one step to each word, to see what Orca says to them.
         keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()
-        sessions, record = [("keys", [(k, []) for k in keys], PROGRAM_FIRST)], True
+        order = {"desktop": DESKTOP, "orca first": ORCA_FIRST}.get(
+            os.environ.get("HEADWRIGHT_ORCA_ORDER"), PROGRAM_FIRST)
+        sessions, record = [("keys", [(k, []) for k in keys], order)], True
     only = os.environ.get("HEADWRIGHT_ORCA_SESSION")
     failures = 0
     for name, todo, order in sessions:

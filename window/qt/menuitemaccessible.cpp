@@ -1,12 +1,16 @@
 #include "menuitemaccessible.h"
 
+#include "announcer.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWindow>
 #include <algorithm>
 
@@ -137,6 +141,16 @@ void InstallMenuItemAccessible() {
         return true;
     }();
     (void)installed;
+}
+
+// A menu of the menu bar opens without its name (menuitemaccessible.h).
+
+void NameMenuWhenOpened(QMenu* menu, const QString& name) {
+    // What a screen reader says of a menu's role after its name.
+    const QString notice = name + QStringLiteral(" menu");
+    // From the window's menu bar: the open menu is a window of its own.
+    QWidget* bar = menu->parentWidget();
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [bar, notice] { Announce(bar, notice); });
 }
 
 } // namespace headwright

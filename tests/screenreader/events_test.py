@@ -19,7 +19,7 @@ program started afresh:
   window told active again; its items are named without the key shown
   beside them, which is their key binding, and disabled items never take
   the focus; Alt and each menu's access key open that menu, which tells
-  its name ("File menu") before its first item takes the focus.
+  its name ("File menu") once its first item has taken the focus.
 - "listening late": the listener is registered once the program is up,
   asks about the focused box as a screen reader starting then does, and the
   box is told unfocused on the first Tab; after Tabs to Clear, Clear's
@@ -250,18 +250,20 @@ def check_context_menu(listener, box):
 
 def check_menu_named(listener, keys, menu):
     """`keys` (Alt and an access key) open the menu bar's menu `menu`: its
-    name told as it opens, before its first item takes the focus; Escape
-    twice closes it."""
+    first item takes the focus, and then the menu's name is told once;
+    Escape twice closes it."""
     # What a screen reader says of a menu's role; hand-written, as a menu's words.
     named = menu["caption"] + " menu"
     first = menu["items"][0]["caption"]
-    events = listener.after(keys, focus_on(first, Atspi.Role.MENU_ITEM))
+    events = listener.after(keys, lambda evs: focus_on(first, Atspi.Role.MENU_ITEM)(evs)
+                            and notices(evs))
     told = notices(events)
     arrived = next((i for i, e in enumerate(events) if e.is_focus() and e.name == first),
                    len(events))
-    check(told == [named] and notices(events[:arrived]) == [named],
-          f"{keys}: notices told {told}, not [{named!r}] before {first!r} took the focus: a "
-          f"screen reader says the first item alone, not which menu opened: {events}")
+    check(told == [named] and notices(events[arrived:]) == [named],
+          f"{keys}: notices told {told}, not [{named!r}] after {first!r} took the focus: a "
+          f"screen reader says the first item alone, not which menu opened, or says the "
+          f"menu's name before or after the item as its queue falls: {events}")
     listener.after("Escape Escape", focus_on(NAMES[0]))
 
 

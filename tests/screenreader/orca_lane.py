@@ -153,8 +153,8 @@ TAGS_SAID, CLEAR_SAID = W["notice"](TAGS_NOTICE), W["notice"](CLEAR_NOTICE)
 
 def menu_opens(name, item):
     """What Orca says as the menu bar's menu `name` opens, its item `item`
-    chosen: which menu opened, told as a notice, then the item."""
-    return [W["notice"](name + " menu"), item + "."]
+    chosen: the item, then which menu opened, told as a notice."""
+    return [item + ".", W["notice"](name + " menu")]
 
 # The head block that the output box shows on its first line, and its description.
 START_LINES = START_BLOCK.split("\r\n")

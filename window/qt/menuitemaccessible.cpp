@@ -11,8 +11,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 
 namespace headwright {
 namespace {
@@ -150,7 +152,19 @@ void NameMenuWhenOpened(QMenu* menu, const QString& name) {
     const QString notice = name + QStringLiteral(" menu");
     // From the window's menu bar: the open menu is a window of its own.
     QWidget* bar = menu->parentWidget();
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [bar, notice] { Announce(bar, notice); });
+    // Whether the menu has opened and no item has taken the focus yet.
+    auto opened = std::make_shared<bool>(false);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [opened] { *opened = true; });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [opened] { *opened = false; });
+    // Told once the first item has taken the focus, so that the notice
+    // comes after it for every screen reader: Orca 48 says a focus that it
+    // has heard before an announcement first.
+    QObject::connect(menu, &QMenu::hovered, menu, [menu, bar, notice, opened] {
+        if (*opened) {
+            *opened = false;
+            QTimer::singleShot(0, menu, [bar, notice] { Announce(bar, notice); });
+        }
+    });
 }
 
 } // namespace headwright

@@ -39,8 +39,8 @@ void InstallMenuItemAccessible();
 // the menus reached by the arrows, in the first session and the tour).
 //
 // Makes `menu`, a menu of the window's menu bar named `name`, tell screen
-// readers "NAME menu" as it opens, through the announcer, before its first
-// item takes the focus.
+// readers "NAME menu" as it opens, through the announcer, once its first
+// item has taken the focus (Orca says the item, then the menu's name).
 void NameMenuWhenOpened(QMenu* menu, const QString& name);
 
 } // namespace headwright

@@ -62,8 +62,18 @@ WORDS = {
          # Whether where-am-I (keypad Enter) can be asked in an open menu:
          # Orca 48 hands the key on to the menu, which chooses the item.
          "menu where am i": True,
-         # Whether, in the desktop's order, the Tab after Clear is heard:
-         # on Qt 6.8 with Orca 48 it is heard as "tab" alone, not yet mended.
+         # Whether, in the desktop's order, the Tab after Clear is heard. With
+         # Orca 48 (Qt 6.8) it is heard as "tab" alone: Orca 48, turned on
+         # after the program, asks which box has the focus before it listens
+         # for events, so the focus that the program then tells of the box
+         # focused at start (focusarrival.cpp) reaches no listener, and the
+         # toolkit, which tells a box unfocused only after telling it
+         # focused, never tells that box unfocused on the first Tab. Orca
+         # holds it focused, takes Clear's caret move in it for the focus
+         # arriving there (silently), and on the Tab back to it finds the
+         # focus already where it thinks it is, and says nothing of the box.
+         # Not yet mended: the program would have to tell the focus again
+         # once Orca listens, which it cannot see.
          "desktop tab after clear": True,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to

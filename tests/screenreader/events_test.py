@@ -260,10 +260,12 @@ def check_menu_named(listener, keys, menu):
     told = notices(events)
     arrived = next((i for i, e in enumerate(events) if e.is_focus() and e.name == first),
                    len(events))
-    check(told == [named] and notices(events[arrived:]) == [named],
-          f"{keys}: notices told {told}, not [{named!r}] after {first!r} took the focus: a "
-          f"screen reader says the first item alone, not which menu opened, or says the "
-          f"menu's name before or after the item as its queue falls: {events}")
+    after = notices(events[arrived:])
+    check(told == [named] and after == [named],
+          f"{keys}: notices told {told}, {after} of them after {first!r} took the focus, not "
+          f"[{named!r}] once after it: a screen reader says the first item alone, not which "
+          f"menu opened, or says the menu's name before or after the item as its queue "
+          f"falls: {events}")
     listener.after("Escape Escape", focus_on(NAMES[0]))
 
 

@@ -126,12 +126,14 @@ std::string Written() {
         json.Open('{');
         json.Member("name", std::string_view(menu.name));
         json.Member("caption", menu.caption);
+        json.Member("key", std::u16string_view(&menu.key, 1));
         json.Key("items");
         json.Open('[');
         for (const auto& item : menu.items) {
             json.Open('{');
             json.Member("name", std::string_view(item.name));
             json.Member("caption", item.caption);
+            json.Member("key", std::u16string_view(&item.key, 1));
             json.Close('}');
         }
         json.Close(']');

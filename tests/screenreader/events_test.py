@@ -18,7 +18,8 @@ program started afresh:
   held by the application among its children, and is not followed by the
   window told active again; its items are named without the key shown
   beside them, which is their key binding, and disabled items never take
-  the focus.
+  the focus; Alt and each menu's access key open that menu, which tells
+  its name ("File menu") once its first item has taken the focus.
 - "listening late": the listener is registered once the program is up,
   asks about the focused box as a screen reader starting then does, and the
   box is told unfocused on the first Tab; after Tabs to Clear, Clear's
@@ -38,13 +39,14 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from expected import CAPTION, CONTROLS, VALUES  # noqa: E402
+from expected import CAPTION, CLEAR_NOTICE, CONTROLS, MENUS, TAGS_NOTICE  # noqa: E402
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-TAGS_NOTICE, CLEAR_NOTICE = VALUES["tagsNotice"], VALUES["clearNotice"]
 NAMES = [c["accessibleName"] for c in CONTROLS]
 BOXES = [c["accessibleName"] for c in CONTROLS if c["kind"] in ("SingleLine", "MultiLine")]
+# Tags and Clear: the buttons, in tab order.
+TAGS_AT, CLEAR_AT = [i for i, c in enumerate(CONTROLS) if c["kind"] == "Button"]
 # The events a screen reader listens for, as libatspi names them.
 EVENTS = ["focus:", "object:state-changed:focused", "object:state-changed:showing",
           "object:text-selection-changed", "object:text-changed", "object:text-caret-moved",
@@ -248,6 +250,27 @@ def check_context_menu(listener, box):
           f"{events}")
 
 
+def check_menu_named(listener, keys, menu):
+    """`keys` (Alt and an access key) open the menu bar's menu `menu`: its
+    first item takes the focus, and then the menu's name is told once;
+    Escape twice closes it."""
+    # What a screen reader says of a menu's role; hand-written, as a menu's words.
+    named = menu["caption"] + " menu"
+    first = menu["items"][0]["caption"]
+    events = listener.after(keys, lambda evs: focus_on(first, Atspi.Role.MENU_ITEM)(evs)
+                            and notices(evs))
+    told = notices(events)
+    arrived = next((i for i, e in enumerate(events) if e.is_focus() and e.name == first),
+                   len(events))
+    after = notices(events[arrived:])
+    check(told == [named] and after == [named],
+          f"{keys}: notices told {told}, {after} of them after {first!r} took the focus, not "
+          f"[{named!r}] once after it: a screen reader says the first item alone, not which "
+          f"menu opened, or says the menu's name before or after the item as its queue "
+          f"falls: {events}")
+    listener.after("Escape Escape", focus_on(NAMES[0]))
+
+
 def from_the_start(program):
     listener = Listener()
     app = start(program)
@@ -263,16 +286,22 @@ def from_the_start(program):
         for name in NAMES[1:] + NAMES[:1]:
             check_tab(listener, name)
         # Tags, then Clear, each by Space.
-        for _ in range(5):
+        for _ in range(TAGS_AT):
             listener.after("Tab", lambda evs: focused(evs))
-        check_notice(listener, "space", "Tags", TAGS_NOTICE)
-        listener.after("Tab", lambda evs: focused(evs))
-        check_notice(listener, "space", "Clear", CLEAR_NOTICE)
+        check_notice(listener, "space", NAMES[TAGS_AT], TAGS_NOTICE)
+        for _ in range(CLEAR_AT - TAGS_AT):
+            listener.after("Tab", lambda evs: focused(evs))
+        check_notice(listener, "space", NAMES[CLEAR_AT], CLEAR_NOTICE)
         # The context menu of every box, focused by Tab from Clear.
         for name in NAMES[:1] + NAMES[1:]:
             listener.after("Tab", focus_on(name))
             if name in BOXES:
                 check_context_menu(listener, name)
+        # Each menu of the menu bar by its access key, from the box focused
+        # at start.
+        listener.after("Tab", focus_on(NAMES[0]))
+        for menu in MENUS:
+            check_menu_named(listener, "alt+" + menu["key"].lower(), menu)
     finally:
         app.terminate()
         app.wait(timeout=10)
@@ -300,7 +329,7 @@ def listening_late(program):
               f"focused, and holds it focused until told otherwise: {events}")
         for name in NAMES[2:]:
             listener.after("Tab", focus_on(name))
-        events = check_notice(listener, "space", "Clear", CLEAR_NOTICE)
+        events = check_notice(listener, "space", NAMES[CLEAR_AT], CLEAR_NOTICE)
         told = notices(events)
         end = next((i for i, e in enumerate(events)
                     if e.type == "object:announcement" or e.role == Atspi.Role.NOTIFICATION),

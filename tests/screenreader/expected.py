@@ -17,7 +17,11 @@ CAPTION = VALUES["caption"]
 ABOUT_TITLE, ABOUT_TEXT = VALUES["aboutTitle"], VALUES["aboutText"]
 HELP_TITLE, HELP_TEXT = VALUES["helpTitle"], VALUES["helpText"]
 START_BLOCK, SPACE_BLOCK = VALUES["startBlock"], VALUES["spaceBlock"]
+# What Tags and Clear tell screen readers they did.
+TAGS_NOTICE, CLEAR_NOTICE = VALUES["tagsNotice"], VALUES["clearNotice"]
 # Each control by its name (Text1 ... Command2), with its text, accessible
 # name and description; and every control in tab order.
 CONTROLS = VALUES["controls"]
 CONTROL = {c["name"]: c for c in CONTROLS}
+# The menu bar's menus, each with its caption, access key and items.
+MENUS = VALUES["menus"]

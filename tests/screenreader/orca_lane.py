@@ -13,9 +13,10 @@ release to release; WORDS holds each release's, and the lane takes the table
 of the newest release not newer than the installed Orca. --record prints
 what was said at each step instead of comparing. HEADWRIGHT_ORCA_LOG=FILE
 keeps a copy of Orca's whole debug log; HEADWRIGHT_ORCA_KEYS="KEY ..." presses
-those keys instead, one step each, and prints what was said;
-HEADWRIGHT_ORCA_SESSION="first session", "tour" or "desktop" runs that
-session alone.
+those keys instead, one step each, and prints what was said (in the order
+of the session HEADWRIGHT_ORCA_ORDER="desktop" or "orca first" names, if set);
+HEADWRIGHT_ORCA_SESSION="first session", "tour", "desktop" or "orca first"
+runs that session alone.
 
 Orca will not start while another Orca of the same user runs (it looks for
 one by process name), so session.sh gives the lane a process namespace of its
@@ -31,7 +32,8 @@ import threading
 import time
 import tty
 
-from expected import ABOUT_TEXT, ABOUT_TITLE, CAPTION, CONTROL, HELP_TEXT, HELP_TITLE, START_BLOCK
+from expected import (ABOUT_TEXT, ABOUT_TITLE, CAPTION, CLEAR_NOTICE, CONTROL, HELP_TEXT, HELP_TITLE,
+                      START_BLOCK, TAGS_NOTICE)
 
 
 def orca_version():
@@ -60,8 +62,18 @@ WORDS = {
          # Whether where-am-I (keypad Enter) can be asked in an open menu:
          # Orca 48 hands the key on to the menu, which chooses the item.
          "menu where am i": True,
-         # Whether, in the desktop's order, the Tab after Clear is heard:
-         # on Qt 6.8 with Orca 48 it is heard as "tab" alone, not yet mended.
+         # Whether, in the desktop's order, the Tab after Clear is heard. With
+         # Orca 48 (Qt 6.8) it is heard as "tab" alone: Orca 48, turned on
+         # after the program, asks which box has the focus before it listens
+         # for events, so the focus that the program then tells of the box
+         # focused at start (focusarrival.cpp) reaches no listener, and the
+         # toolkit, which tells a box unfocused only after telling it
+         # focused, never tells that box unfocused on the first Tab. Orca
+         # holds it focused, takes Clear's caret move in it for the focus
+         # arriving there (silently), and on the Tab back to it finds the
+         # focus already where it thinks it is, and says nothing of the box.
+         # Not yet mended: the program would have to tell the focus again
+         # once Orca listens, which it cannot see.
          "desktop tab after clear": True,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
@@ -76,18 +88,18 @@ WORDS = {
          "menu where am i": False, "desktop tab after clear": False, "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
-# and Clear. On Debian 13 the program tells them through Qt 6.8's
-# announcement, which Orca 48 says as it stands.
+# and Clear: Orca 43 hears a notice as a notification shown and says it as
+# one; on Debian 13 the program tells it through Qt 6.8's announcement, which
+# Orca 48 says as it stands.
 SESSION_WORDS = {
-    43: {"tags notice": "notification Head block composed.",
-         "clear notice": "notification All five boxes cleared.",
+    43: {"notice": lambda notice: f"notification {notice}.",
          # Whether Orca says the letter of a key held with Alt or Control.
          "modified letter": False,
          # Whether Orca, after the message that a menu item's access key
          # opened, says the item and then the message again: never, always,
          # or "sometimes" (as its timing falls).
          "item again": False},
-    48: {"tags notice": "Head block composed", "clear notice": "All five boxes cleared",
+    48: {"notice": lambda notice: notice,
          "modified letter": True, "item again": "sometimes"},
 }
 ORCA = max(v for v in WORDS if v <= orca_version())
@@ -145,10 +157,23 @@ def back_from_menu(before, box):
                  + [before + box])
 
 
-# What Tags and Clear tell the screen reader they did.
-TAGS_NOTICE, CLEAR_NOTICE = W["tags notice"], W["clear notice"]
+# What Orca says of the notices Tags and Clear tell it.
+TAGS_SAID, CLEAR_SAID = W["notice"](TAGS_NOTICE), W["notice"](CLEAR_NOTICE)
+
+
+def menu_opens(name, item):
+    """What Orca says as the menu bar's menu `name` opens, its item `item`
+    chosen: the item, then which menu opened, told as a notice."""
+    return [item + ".", W["notice"](name + " menu")]
+
 # The head block that the output box shows on its first line, and its description.
-COMPOSED = [HEAD_BLOCK[0], START_BLOCK.split("\r\n")[0], HEAD_BLOCK[2]]
+START_LINES = START_BLOCK.split("\r\n")
+COMPOSED = [HEAD_BLOCK[0], START_LINES[0], HEAD_BLOCK[2]]
+# The composed block's rows as the box shows them: its first lines whole; the
+# fourth, the content type's, too long for the box's width, wrapped after
+# its "content=" into two rows.
+_WRAP = START_LINES[3].index("content=") + len("content=")
+ROWS = START_LINES[:3] + [START_LINES[3][:_WRAP], START_LINES[3][_WRAP:].strip()]
 
 
 # What Orca says when it starts with the program already up: it is on, the
@@ -180,10 +205,10 @@ def first_session():
         # Alt and an access key open a menu, whatever box has the focus, and
         # type nothing into it; in a menu, an item's access key chooses it.
         ("Tab", TAB + TITLE),
-        ("alt+f", with_key("left alt", "f") + ["Exit."]),
+        ("alt+f", with_key("left alt", "f") + menu_opens("File", "Exit")),
         ("Escape", ESCAPE + ["File."]),
         ("Escape", ESCAPE + IN_TITLE),
-        ("alt+t", with_key("left alt", "t") + ["About."]),
+        ("alt+t", with_key("left alt", "t") + menu_opens("Tools", "About")),
         ("h", AnyOf(["h"] + help_message + again + ["OK " + W["button"]]
                     for again in {False: [[]], True: [["Help."] + help_message],
                                   "sometimes": [[], ["Help."] + help_message]}[W["item again"]])),
@@ -198,45 +223,48 @@ def first_session():
         ("Tab", TAB + HEAD_BLOCK),
         ("ctrl+a", with_key("left control", "a") + ["entire document selected"]),
         ("Tab", TAB + TAGS),
-        ("space", ["space", TAGS_NOTICE]),
+        ("space", ["space", TAGS_SAID]),
         # The composed block in flat review: the rows the box shows, one at a
         # time, in order, and nothing scrolled out of view; then line by line.
         ("shift+Tab", BACK + COMPOSED),
-        ("KP_Up", ["<html>"]),
-        ("KP_Prior", ["<head>"]),
-        ("KP_Prior", ["<title>Title</title>"]),
-        ("KP_Prior", ['<meta http-equiv= "content-type" content=']),
-        ("KP_Prior", ['"text/html; charset=iso-8859-1">']),
-        ("KP_Home", ['<meta http-equiv= "content-type" content=']),
-        ("Down", ["<head>"]),
-        ("Down", ["<title>Title</title>"]),
+        ("KP_Up", [ROWS[0]]),
+        ("KP_Prior", [ROWS[1]]),
+        ("KP_Prior", [ROWS[2]]),
+        ("KP_Prior", [ROWS[3]]),
+        ("KP_Prior", [ROWS[4]]),
+        ("KP_Home", [ROWS[3]]),
+        ("Down", [ROWS[1]]),
+        ("Down", [ROWS[2]]),
         # Clear, with the output box's text selected, is heard as the key and
         # its notice: the box focused at start is no longer held focused.
         ("ctrl+a", with_key("left control", "a") + ["entire document selected"]),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
-        ("space", ["space", CLEAR_NOTICE]),
+        ("space", ["space", CLEAR_SAID]),
     ]
 
 
 def desktop_session():
-    """As most users meet the program on a desktop, where the screen reader
-    is turned on when it is needed: the accessibility bus already up when the
-    program starts, its IsEnabled false, nothing forced on, and Orca turned
-    on after the program. The box focused at start, a round of Tabs, Tags and
-    Clear are each heard."""
+    """As users meet the program on a desktop, nothing forcing accessibility
+    on: the box focused at start, the File menu, a round of Tabs, Tags and
+    Clear are each heard, whether Orca was turned on after the program or was speaking
+    before it started."""
     return [
         ("shift+End", ["left shift", CONTROL["Text1"]["text"], "selected"]),
         ("End", ["Text unselected."]),
         ("b", ["b"]),
         ("BackSpace", ["backspace", "b"]),
+        # The File menu by its access key, named as it opens.
+        ("alt+f", with_key("left alt", "f") + menu_opens("File", "Exit")),
+        ("Escape", ESCAPE + ["File."]),
+        ("Escape", ESCAPE + [KEYWORDS[0], CONTROL["Text1"]["text"] + ".", KEYWORDS[-1]]),
         ("Tab", TAB + TITLE),
         ("Tab", TAB + DESCRIPTION),
         ("Tab", TAB + AUTHOR),
         ("Tab", TAB + HEAD_BLOCK),
         ("Tab", TAB + TAGS),
-        ("space", ["space", TAGS_NOTICE]),
+        ("space", ["space", TAGS_SAID]),
         ("Tab", TAB + CLEAR),
-        ("space", ["space", CLEAR_NOTICE]),
+        ("space", ["space", CLEAR_SAID]),
         *([("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]])]
           if W["desktop tab after clear"] else []),
     ]
@@ -287,16 +315,16 @@ def steps():
         # The menus by F10 (the first one highlighted, its menu closed), the
         # arrows, and Help; then by Alt, and About; F10 again closes the bar.
         ("F10", W["f10"] + ["File."]),
-        ("Down", ["Exit."]),
+        ("Down", menu_opens("File", "Exit")),
         ("Escape", ESCAPE + ["File."]),
         ("Right", ["Tools."]),
-        ("Down", ["About."]),
+        ("Down", menu_opens("Tools", "About")),
         ("Down", ["Help."]),
         ("Return", ENTER + ["alert " + HELP_TITLE, HELP_TEXT, "OK " + W["button"]]),
         ("Return", back_in_window(ENTER, TITLE_AGAIN)),
         ("alt", ["left alt", "File."]),
         ("Right", ["Tools."]),
-        ("Down", ["About."]),
+        ("Down", menu_opens("Tools", "About")),
         # Where-am-I in the open menu: the item, its place, and the key that
         # chooses it there, its letter alone.
         *([("KP_Enter", W["keypad enter"] + ["About.", "1 of 2.", "A"])]
@@ -311,7 +339,7 @@ def steps():
         # notice of what it did; the output box shows what each did.
         ("Tab Tab Tab", TAB + DESCRIPTION + TAB + AUTHOR + TAB + HEAD_BLOCK),
         ("Tab", TAB + TAGS),
-        ("space", ["space", TAGS_NOTICE]),
+        ("space", ["space", TAGS_SAID]),
         ("shift+Tab", BACK + COMPOSED),
         # The output box's context menu by the Menu key, and by Shift+F10:
         # only Select All is enabled.
@@ -321,13 +349,13 @@ def steps():
         ("shift+F10", ["left shift"] + W["f10"] + W["menu opened"]),
         ("Escape", back_from_menu(ESCAPE, COMPOSED)),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
-        ("Return", ENTER + [CLEAR_NOTICE]),
+        ("Return", ENTER + [CLEAR_SAID]),
         ("shift+Tab shift+Tab", BACK + TAGS + BACK + [HEAD_BLOCK[0], "", HEAD_BLOCK[2]]),
         ("Tab", TAB + TAGS),
-        ("Return", ENTER + [TAGS_NOTICE]),
+        ("Return", ENTER + [TAGS_SAID]),
         ("shift+Tab", BACK + COMPOSED),
         ("Tab Tab", TAB + TAGS + TAB + CLEAR),
-        ("space", ["space", CLEAR_NOTICE]),
+        ("space", ["space", CLEAR_SAID]),
         # Every box now holds a single space, which Orca does not say.
         ("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]]),
         ("Tab", TAB + [TITLE[0], "selected.", TITLE[2]]),
@@ -503,39 +531,64 @@ def desktop_bus():
                     "(v)").unpack()[0] for p in ("IsEnabled", "ScreenReaderEnabled")}
 
 
-def session(program, name, todo, record, desktop=False):
-    """Starts the program, then Orca (as a user who turns the screen reader
-    on when they need it does), presses each step's keys and compares what
-    Orca says with what the step expects. With `desktop`, the accessibility
-    bus is up before the program starts, its IsEnabled false, and neither
-    the program nor Orca has accessibility forced on. Returns how many steps
-    failed."""
+# The orders in which a session starts the program and Orca: the program
+# first, with accessibility forced on (as session.sh sets it); and as on a
+# desktop, the accessibility bus up first with IsEnabled false and nothing
+# forced on, with Orca turned on after the program ("program, then Orca") or
+# speaking before the program starts ("Orca, then program").
+PROGRAM_FIRST, DESKTOP, ORCA_FIRST = "program first", "program, then Orca", "Orca, then program"
+
+
+def start_orca(reader, env):
+    """Starts Orca and waits until it says it is on."""
+    orca = subprocess.Popen(["orca", "--disable=braille", "--debug-file=" + reader.path],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    deadline = time.monotonic() + 60
+    while "Screen reader on." not in reader.said():
+        if time.monotonic() > deadline or orca.poll() is not None:
+            return orca, False
+        time.sleep(0.2)
+    return orca, True
+
+
+def start_program(program, env):
+    """Starts the program and waits for its window; returns both."""
+    app = subprocess.Popen([program], env=env)
+    window = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + re.escape(CAPTION) + "$"],
+        check=True, capture_output=True, text=True, timeout=30).stdout.split()[0]
+    return app, window
+
+
+def session(program, name, todo, record, order=PROGRAM_FIRST):
+    """Starts the program and Orca in `order`, presses each step's keys and
+    compares what Orca says with what the step expects. Returns how many
+    steps failed."""
     env = None
-    if desktop:
+    if order != PROGRAM_FIRST:
         status = desktop_bus()
         if any(status.values()):
             print(f"FAIL in {name}: the accessibility bus says {status} before Orca starts")
             return 1
         env = {k: v for k, v in os.environ.items() if k not in FORCED_ON}
-    app = subprocess.Popen([program], env=env)
-    orca = None
+    app = orca = None
     failures = 0
+    reader = Orca()
     try:
-        window = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + re.escape(CAPTION) + "$"],
-            check=True, capture_output=True, text=True, timeout=30).stdout.split()[0]
-        reader = Orca()
-        orca = subprocess.Popen(["orca", "--disable=braille", "--debug-file=" + reader.path], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, env=env)
-        deadline = time.monotonic() + 60
-        while "Screen reader on." not in reader.said():
-            if time.monotonic() > deadline:
-                print(f"FAIL in {name}: Orca never said it was on")
-                return 1
-            time.sleep(0.2)
+        if order == ORCA_FIRST:
+            orca, on = start_orca(reader, env)
+            reader.new(quiet=1)
+            app, window = start_program(program, env)
+        else:
+            app, window = start_program(program, env)
+            orca, on = start_orca(reader, env)
+        if not on:
+            print(f"FAIL in {name}: Orca never said it was on")
+            return 1
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         start = reader.new(quiet=3)
-        for keys, expected in [(None, START)] + todo:
+        first = START if order != ORCA_FIRST else START[1:]
+        for keys, expected in [(None, first)] + todo:
             ways = expected if isinstance(expected, AnyOf) else AnyOf([expected])
             if keys is not None:
                 key(keys, reader)
@@ -565,20 +618,22 @@ def main():
     record = "--record" in sys.argv[2:]
     home = os.environ["HOME"]
     set_up_speech(home)
-    # The desktop's order last, as it leaves the accessibility bus up for
-    # whatever runs after it.
-    sessions = [("first session", first_session(), False), ("tour", steps(), False),
-                ("desktop", desktop_session(), True)]
+    # The desktop's orders last, as they leave the accessibility bus up for
+    # whatever runs after them.
+    sessions = [("first session", first_session(), PROGRAM_FIRST), ("tour", steps(), PROGRAM_FIRST),
+                ("desktop", desktop_session(), DESKTOP), ("orca first", desktop_session(), ORCA_FIRST)]
     if os.environ.get("HEADWRIGHT_ORCA_KEYS"):
         # Other keys, one step to each word, to see what Orca says to them.
         keys = os.environ["HEADWRIGHT_ORCA_KEYS"].split()
-        sessions, record = [("keys", [(k, []) for k in keys], False)], True
+        order = {"desktop": DESKTOP, "orca first": ORCA_FIRST}.get(
+            os.environ.get("HEADWRIGHT_ORCA_ORDER"), PROGRAM_FIRST)
+        sessions, record = [("keys", [(k, []) for k in keys], order)], True
     only = os.environ.get("HEADWRIGHT_ORCA_SESSION")
     failures = 0
-    for name, todo, desktop in sessions:
+    for name, todo, order in sessions:
         if only and only != name:
             continue
-        failures += session(program, name, todo, record, desktop)
+        failures += session(program, name, todo, record, order)
     modules = subprocess.run(["pgrep", "-a", "sd_espeak-ng"], capture_output=True,
                              text=True).stdout
     if os.environ["XDG_CONFIG_HOME"] not in modules:

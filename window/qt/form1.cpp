@@ -147,6 +147,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent, FrameFlags) {
         shown->setObjectName(Name(menu.name));
         shown->menuAction()->setObjectName(Name(menu.name));
         shown->setAccessibleName(Text(menu.caption));
+        NameMenuWhenOpened(shown, Text(menu.caption));
         for (const form::MenuItem& item : menu.items) {
             QAction* action = shown->addAction(Marked(item.caption, item.accessKey));
             action->setObjectName(Name(item.name));

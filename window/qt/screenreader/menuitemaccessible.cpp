@@ -1,14 +1,20 @@
 #include "menuitemaccessible.h"
 
+#include "announcer.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 
 namespace headwright {
 namespace {
@@ -137,6 +143,28 @@ void InstallMenuItemAccessible() {
         return true;
     }();
     (void)installed;
+}
+
+// A menu of the menu bar opens without its name (menuitemaccessible.h).
+
+void NameMenuWhenOpened(QMenu* menu, const QString& name) {
+    // What a screen reader says of a menu's role after its name.
+    const QString notice = name + QStringLiteral(" menu");
+    // From the window's menu bar: the open menu is a window of its own.
+    QWidget* bar = menu->parentWidget();
+    // Whether the menu has opened and no item has taken the focus yet.
+    auto opened = std::make_shared<bool>(false);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [opened] { *opened = true; });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [opened] { *opened = false; });
+    // Told once the first item has taken the focus, so that the notice
+    // comes after it for every screen reader: Orca 48 says a focus that it
+    // has heard before an announcement first.
+    QObject::connect(menu, &QMenu::hovered, menu, [menu, bar, notice, opened] {
+        if (*opened) {
+            *opened = false;
+            QTimer::singleShot(0, menu, [bar, notice] { Announce(bar, notice); });
+        }
+    });
 }
 
 } // namespace headwright

@@ -13,9 +13,9 @@
 // proportion to what its boxes can hold. Clicks land only inside the
 // program's own windows, found among the root window's children or inside a
 // window manager's frames; with --window-manager, a window of the program's
-// that is not inside a frame fails the run. Every run prints its seed; a
-// failure prints the step and the command that replays the run exactly up to
-// it.
+// shown outside a frame for as long as it may take to answer fails the run.
+// Every run prints its seed; a failure prints the step and the command that
+// replays the run exactly up to it.
 //
 //   monkey [--seed S] [--seconds T] [--steps N] [--answer-seconds A] [--button-seconds B]
 //          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--window-manager]

@@ -13,9 +13,9 @@
 // proportion to what its boxes can hold. Clicks land only inside the
 // program's own windows, found among the root window's children or inside a
 // window manager's frames; with --window-manager, a window of the program's
-// that is not inside a frame fails the run. Every run prints its seed; a
-// failure prints the step and the command that replays the run exactly up to
-// it.
+// shown outside a frame for as long as it may take to answer fails the run.
+// Every run prints its seed; a failure prints the step and the command that
+// replays the run exactly up to it.
 //
 //   monkey [--seed S] [--seconds T] [--steps N] [--answer-seconds A] [--button-seconds B]
 //          [--most-paste BYTES] [--memory-slack MIB] [--keep-owners] [--window-manager]
@@ -297,6 +297,36 @@ Window ClientIn(Window window, int depth = 0) {
     return found;
 }
 
+// Whether `window`, a top-level window of the program's seen as a child of the
+// root window, is still one that no frame holds: still a child of the root
+// window and still shown. The list of the root window's children is read
+// before each window in it, and under load the window manager may frame a
+// window just shown, or the window may go, between the two; so it is asked
+// again, until the window is framed or gone, for as long as the window may
+// take to answer. A window shown that long without a frame is not framed.
+bool Unframed(Window window) {
+    const auto start = Clock::now();
+    for (;;) {
+        Window parent = 0, rootReturn = 0, *children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes a;
+        if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) == 0 ||
+            XGetWindowAttributes(display, window, &a) == 0) {
+            return false; // gone
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent != root || a.map_state != IsViewable || a.override_redirect != 0) {
+            return false;
+        }
+        if (Since(start) >= options.answerSeconds) {
+            return true;
+        }
+        usleep(20000);
+    }
+}
+
 // The program's windows on screen, in stacking order, each with its place on
 // the screen: its top-level windows, whether children of the root window or
 // inside a window manager's frames, and the menus (override-redirect windows,
@@ -328,7 +358,14 @@ std::vector<Shown> Windows() {
                 continue;
             }
             if (options.framed && window == children[i]) {
-                Fail("a window of the program's is not inside a window manager's frame");
+                if (Unframed(window)) {
+                    Fail("a window of the program's is not inside a window manager's frame "
+                         "after " +
+                         std::to_string(static_cast<int>(options.answerSeconds)) + " s");
+                }
+                // Framed or gone since the list was read: read it again.
+                XFree(children);
+                return Windows();
             }
         }
         int x = a.x, y = a.y;

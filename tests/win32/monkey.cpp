@@ -193,13 +193,27 @@ void Settle() {
     }
 }
 
+// Starts the program. A restart comes only once the old process has ended
+// (Running), but a busy Wine may still refuse a start right then: a failed
+// start is tried again for up to 60 s.
 void Start() {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    std::wstring command = L"\"" + exePath + L"\"";
-    if (!CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &program.process)) {
-        Fail("could not start the program");
+    DWORD error = 0;
+    for (const DWORD until = GetTickCount() + 60000;;) {
+        std::wstring command = L"\"" + exePath + L"\"";
+        if (CreateProcessW(exePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           nullptr, &startup, &program.process)) {
+            break;
+        }
+        error = GetLastError();
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) {
+            Fail("could not start the program (error " + std::to_string(error) + ")");
+        }
+        std::printf("monkey: step %llu: could not start the program (error %lu), trying again\n",
+                    stepNumber, error);
+        std::fflush(stdout);
+        Pump(1000);
     }
     WaitForInputIdle(program.process.hProcess, 30000);
     program.form = nullptr;
@@ -410,6 +424,49 @@ struct Holdings {
 Holdings hold;
 std::size_t biggestOfRun = 0; // the biggest paste over all restarts
 
+// The most a paste hands the output box: Wine 8 takes time that grows with
+// the square of a line pasted there, even unwrapped (the figures for bigger
+// pastes are in the notes on Wine in CONTRIBUTING.md); pastes of this size
+// were answered within a quarter of the 180 s bound (none was reported
+// slow) over 14 seeds, 4 of them on 2 busy cores. The single-line boxes take
+// pastes up to --most-paste.
+constexpr std::size_t MostIntoOutputBox = 128 * 1024;
+
+// Whether the program's focus is in its output box, the only multi-line one.
+bool OutputBoxFocused() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(program.process.dwThreadId, &info) || !info.hwndFocus) {
+        return false;
+    }
+    return (GetWindowLongW(info.hwndFocus, GWL_STYLE) & ES_MULTILINE) != 0;
+}
+
+// With the focus in the output box, a clipboard holding more than it is
+// handed (a paste offered to a single-line box, a copy) is cut down to that,
+// so that a paste key, or Paste on a menu, brings no more.
+void KeepClipboardWithinOutputBox() {
+    if (!OutputBoxFocused() || !OpenClipboard(nullptr)) {
+        return;
+    }
+    std::u16string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* held = static_cast<const char16_t*>(GlobalLock(data))) {
+            const std::size_t room = GlobalSize(data) / sizeof(char16_t);
+            text.assign(held, std::find(held, held + room, u'\0'));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    if (text.size() > MostIntoOutputBox) {
+        text.resize(MostIntoOutputBox);
+        Note("(cuts the clipboard to " + std::to_string(text.size()) +
+             " units, the focus being in the output box)");
+        PutOnClipboard(&text);
+        hold.clipboard = std::min(hold.clipboard, text.size());
+    }
+}
+
 // Texts are counted in UTF-16 units here. The edit controls keep two bytes
 // a unit and a little for each line, so the room is smaller than on Linux.
 void CheckMemory(const char* when, bool afterClear) {
@@ -476,12 +533,12 @@ const Special Specials[] = {
     {VK_SPACE, 0, "Space", false, false},
 };
 
-std::string Offer(Rng& rng, std::size_t& offered) {
+std::string Offer(Rng& rng, std::size_t& offered, std::size_t most) {
     monkey::TextRules rules;
     rules.marks = false; // see the notes on Wine at the top
     rules.markPositionedScripts = false;
     const auto text =
-        monkey::Utf16(monkey::RandomText(rng, monkey::RandomLength(rng, options.mostPaste), rules));
+        monkey::Utf16(monkey::RandomText(rng, monkey::RandomLength(rng, most), rules));
     const bool empty = Chance(rng, 12);
     PutOnClipboard(empty ? nullptr : &text);
     hold.clipboard = offered = empty ? 0 : text.size();
@@ -495,6 +552,7 @@ void Step(Rng& rng) {
     bool copies = false, pastes = false;
     std::size_t inserts = 0;
     const bool over = Windows().size() > 1; // a menu or message is open
+    KeepClipboardWithinOutputBox();
     if (kind < 22) {
         const Special& s = Specials[Roll(rng, std::size(Specials))];
         Note(s.name);
@@ -569,7 +627,12 @@ void Step(Rng& rng) {
         const auto index = Roll(rng, 5);
         const bool clickFirst = Chance(rng, 60);
         std::size_t offered = 0;
-        const std::string what = Offer(rng, offered);
+        const bool intoOutputBox = clickFirst
+                                       ? expected::Controls[index].kind == expected::Kind::MultiLine
+                                       : OutputBoxFocused();
+        const std::string what = Offer(
+            rng, offered,
+            intoOutputBox ? std::min(options.mostPaste, MostIntoOutputBox) : options.mostPaste);
         Note("pastes " + what + (clickFirst ? " into " : " after ") +
              (clickFirst ? expected::Controls[index].name : "whatever has the focus") +
              (selectAll ? ", all selected first" : "") + (shiftInsert ? ", by Shift+Insert" : ""));

@@ -62,12 +62,14 @@ inline std::u16string EscapedAttribute(std::u16string_view value) {
 // written as typed or escaped. Those lines come in the order of the
 // composer's record, each naming its field there.
 enum class Value { None, AsTyped, Escaped };
+// A field of the composer's record.
+using Field = std::u16string TagFields::*;
 struct HeadLine {
     std::u16string_view before; // the whole line when it holds no value
     Value value = Value::None;
     std::u16string_view after = {};
     const char* box = nullptr;
-    std::u16string TagFields::*field = nullptr;
+    Field field = nullptr;
 };
 inline constexpr std::array<HeadLine, 9> HeadLines{{
     {u"<html>"},

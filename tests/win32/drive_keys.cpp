@@ -179,11 +179,16 @@ void DialogFocusMoveSelectsTheText(Program& p) {
         bool named;
         std::u16string_view text;
     };
+    // The stops next to a control, in the tab order.
+    const auto after = [](const char* name) { return expected::Controls[TabIndex(name) + 1].name; };
+    const auto before = [](const char* name) {
+        return expected::Controls[TabIndex(name) - 1].name;
+    };
     const Move moves[] = {
-        {Keywords, Title, 0, false, u"Our menu of the day"},
-        {Author, Description, 1, false, u"Fish, chips and peas"},
+        {Keywords, after(Keywords), 0, false, u"Our menu of the day"},
+        {Author, before(Author), 1, false, u"Fish, chips and peas"},
         {Keywords, Author, 0, true, u"Ann Lee"},
-        {Author, Output, 0, false, u"first line\r\nsecond line"},
+        {before(Output), Output, 0, false, u"first line\r\nsecond line"},
     };
     for (const Move& move : moves) {
         const std::string what = std::string("WM_NEXTDLGCTL from ") + move.from + " to " + move.to;

@@ -159,7 +159,7 @@ check "the long description has several lines, none longer than 80" \
 depends=$(field Depends)
 # Debian 13 renamed some libraries for 64-bit time (libqt6core6t64, which
 # provides libqt6core6), so a name may carry a t64 after it.
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6gui6 libqt6dbus6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
     check "Depends names $lib" bash -c "grep -q '\\b$lib\\(t64\\)\\?\\b' <<<'$depends'"
 done
 # The program prefers X11 (XWayland on a Wayland desktop); Wayland's own

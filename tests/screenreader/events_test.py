@@ -4,10 +4,11 @@ a fault is one a screen reader's words would show, this names its cause.
 
     events_test.py PROGRAM
 
-HEADWRIGHT_EVENTS_SESSION="from the start" or "late" runs that session alone.
+HEADWRIGHT_EVENTS_SESSION="from the start", "late" or "asking first" runs
+that session alone.
 
-Run it inside session.sh --window-manager. Two sessions, each with the
-program started afresh:
+Run it inside session.sh --window-manager. Three sessions, each with the
+program started afresh and no listener left from the one before:
 
 - "listening from the start": the listener is registered before the
   program starts. Each Tab move round the tab order tells the focus once,
@@ -25,6 +26,10 @@ program started afresh:
   box is told unfocused on the first Tab; after Tabs to Clear, Clear's
   notice comes with no selection change in a box before it, and no focus
   moved.
+- "asking first": once the program is up, a screen reader asks about the
+  focused box before it registers for any event (as Orca 48 does on being
+  turned on); once it has registered, the box is told focused once, with no
+  key pressed, and told unfocused on the first Tab.
 
 Each failure says what was sent, and what should have been."""
 
@@ -96,6 +101,13 @@ class Listener:
 
     def _heard(self, event):
         self.events.append(Event(event))
+
+    def close(self):
+        """Deregisters, so that the next session's program starts with no
+        one listening."""
+        for name in EVENTS:
+            self.listener.deregister(name)
+        self.pump(0.2)
 
     def pump(self, seconds):
         context = GLib.MainContext.default()
@@ -303,12 +315,14 @@ def from_the_start(program):
         for menu in MENUS:
             check_menu_named(listener, "alt+" + menu["key"].lower(), menu)
     finally:
+        listener.close()
         app.terminate()
         app.wait(timeout=10)
 
 
 def listening_late(program):
     app = start(program)
+    listener = None
     try:
         box = find(app.pid, NAMES[0], time.monotonic() + 30)
         if not check(box is not None, "the program's controls never appeared on the "
@@ -340,6 +354,42 @@ def listening_late(program):
               f"listening late, Clear: before its notice, {before}: a screen reader says "
               f"\"Text unselected.\" first")
     finally:
+        if listener is not None:
+            listener.close()
+        app.terminate()
+        app.wait(timeout=10)
+
+
+def asking_first(program):
+    app = start(program)
+    listener = None
+    try:
+        box = find(app.pid, NAMES[0], time.monotonic() + 30)
+        if not check(box is not None, "the program's controls never appeared on the "
+                     "accessibility bus"):
+            return
+        time.sleep(1)
+        # A screen reader being turned on asks about the box that has the
+        # focus, and only then registers for events.
+        check(box.get_state_set().contains(Atspi.StateType.FOCUSED),
+              f"{NAMES[0]}, focused at start, does not say so")
+        time.sleep(0.5)
+        listener = Listener()
+        listener.after("", lambda evs: focus_on(NAMES[0])(listener.events), quiet=1.5, limit=10)
+        events = list(listener.events)
+        told = [e for e in focused(events) if e.name == NAMES[0]]
+        check(len(told) == 1, f"asking first: {NAMES[0]}, asked about before the listener "
+              f"registered, was told focused {len(told)} times once it had, not once: a "
+              f"screen reader holds it focused but never told so, and on coming back to it "
+              f"after Clear says \"tab\" alone: {events}")
+        events = listener.after("Tab", focus_on(NAMES[1]))
+        left = [e for e in events if e.type == "object:state-changed:focused"
+                and e.detail1 == 0 and e.name == NAMES[0]]
+        check(len(left) == 1, f"asking first, Tab: {NAMES[0]} was told unfocused "
+              f"{len(left)} times, not once: {events}")
+    finally:
+        if listener is not None:
+            listener.close()
         app.terminate()
         app.wait(timeout=10)
 
@@ -348,7 +398,8 @@ def main():
     program = sys.argv[1]
     Atspi.init()
     only = os.environ.get("HEADWRIGHT_EVENTS_SESSION")
-    for name, run in (("from the start", from_the_start), ("late", listening_late)):
+    for name, run in (("from the start", from_the_start), ("late", listening_late),
+                      ("asking first", asking_first)):
         if not only or only == name:
             run(program)
     print(f"{len(failures)} failures" if failures else "all checks passed")

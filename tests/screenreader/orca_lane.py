@@ -62,19 +62,6 @@ WORDS = {
          # Whether where-am-I (keypad Enter) can be asked in an open menu:
          # Orca 48 hands the key on to the menu, which chooses the item.
          "menu where am i": True,
-         # Whether, in the desktop's order, the Tab after Clear is heard. With
-         # Orca 48 (Qt 6.8) it is heard as "tab" alone: Orca 48, turned on
-         # after the program, asks which box has the focus before it listens
-         # for events, so the focus that the program then tells of the box
-         # focused at start (focusarrival.cpp) reaches no listener, and the
-         # toolkit, which tells a box unfocused only after telling it
-         # focused, never tells that box unfocused on the first Tab. Orca
-         # holds it focused, takes Clear's caret move in it for the focus
-         # arriving there (silently), and on the Tab back to it finds the
-         # focus already where it thinks it is, and says nothing of the box.
-         # Not yet mended: the program would have to tell the focus again
-         # once Orca listens, which it cannot see.
-         "desktop tab after clear": True,
          # Whether the echo of a key that opens a message may come after the
          # message's first words: Orca 48 says the key when it gets round to
          # it, and on a busy machine the message's alert can come first.
@@ -85,7 +72,7 @@ WORDS = {
     48: {"button": "button.", "window": " frame", "window again": ["", " frame"],
          "unselected": "Text unselected.", "comma": ",", "keypad enter": [], "f10": ["F10"],
          "menu opened": ["popup menu."], "menu closed": ["", " frame"], "item keys": True,
-         "menu where am i": False, "desktop tab after clear": False, "late echo": True},
+         "menu where am i": False, "late echo": True},
 }
 # The same for the words of the first session and of the notices after Tags
 # and Clear: Orca 43 hears a notice as a notification shown and says it as
@@ -265,8 +252,7 @@ def desktop_session():
         ("space", ["space", TAGS_SAID]),
         ("Tab", TAB + CLEAR),
         ("space", ["space", CLEAR_SAID]),
-        *([("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]])]
-          if W["desktop tab after clear"] else []),
+        ("Tab", TAB + [KEYWORDS[0], "selected.", KEYWORDS[2]]),
     ]
 
 

@@ -7,13 +7,18 @@
 // learns of the box focused at start by asking, so once the focus moves on it
 // still holds that box focused, and takes its next change (Clear setting it
 // to a space) for the focus coming back ("Text unselected."). Seen on
-// Qt 6.4.2 with Orca 43 (Debian 12); not measured without it on Qt 6.8.2, so
-// it is on for every version.
+// Qt 6.4.2 with Orca 43 (Debian 12). And a screen reader that asks before it
+// registers for events is told the focus when no one listens, so the toolkit
+// drops it: Orca 48 (Debian 13, Qt 6.8.2), turned on after the program, then
+// says "tab" alone on coming back to that box after Clear. So the focus is
+// told once the first question has been answered and the accessibility
+// registry shows a screen reader listening. On for every version.
 //
-// Shown by the ctest lane screenreader.events, session "late"
-// (events_test.py: the box focused at start told unfocused, nothing before
-// Clear's notice), and by screenreader.orca, "first session" (Clear heard as
-// its key and notice alone).
+// Shown by the ctest lane screenreader.events, sessions "late" (the box
+// focused at start told unfocused, nothing before Clear's notice) and "asking
+// first" (told focused once the listener registers), and by screenreader.orca,
+// "first session" (Clear heard as its key and notice alone) and "desktop"
+// (the Tab after Clear heard with the box).
 //
 // Where the keyboard focus has arrived, known whether or not a screen reader
 // listens; the selection filter (selectionfilter.h) reads it too.

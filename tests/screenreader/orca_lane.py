@@ -232,9 +232,9 @@ def first_session():
 
 def desktop_session():
     """As users meet the program on a desktop, nothing forcing accessibility
-    on: the box focused at start, the File menu, a round of Tabs, Tags and
-    Clear are each heard, whether Orca was turned on after the program or was speaking
-    before it started."""
+    on: the box focused at start, the File menu, a round of Tabs, Tags,
+    Clear and the Tab from Clear back to that box are each heard, whether
+    Orca was turned on after the program or was speaking before it started."""
     return [
         ("shift+End", ["left shift", CONTROL["Text1"]["text"], "selected"]),
         ("End", ["Text unselected."]),

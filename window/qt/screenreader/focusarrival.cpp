@@ -87,6 +87,8 @@ bool AnyMakesFocusSent(const QDBusMessage& answer) {
 class ListenerWatch : public QObject {
     Q_OBJECT
 public:
+    using QObject::QObject;
+
     // Tells the focus once the registry shows a screen reader listening.
     void Start() {
         if (waiting_) {
@@ -144,8 +146,12 @@ private:
 };
 
 void TellFocusWhenListened() {
-    static ListenerWatch watch;
-    watch.Start();
+    // Ends with the application object, with any question still out.
+    static QPointer<ListenerWatch> watch;
+    if (watch == nullptr) {
+        watch = new ListenerWatch(qApp);
+    }
+    watch->Start();
 }
 
 class FocusTeller : public QAccessible::ActivationObserver {

@@ -76,7 +76,7 @@ Window AwareWindowAt(Display* display, Atom aware, int x, int y) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: silent_drop_source X Y [targets]\n");
+        std::fprintf(stderr, "usage: silent_drop_source X Y [targets | text TEXT]\n");
         return 2;
     }
     const int x = std::atoi(argv[1]);

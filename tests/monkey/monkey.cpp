@@ -329,8 +329,8 @@ bool Unframed(Window window) {
 
 // The program's windows on screen, in stacking order, each with its place on
 // the screen: its top-level windows, whether children of the root window or
-// inside a window manager's frames, and the menus (override-redirect windows,
-// never framed) of no other program.
+// inside a window manager's frames, and its menus (override-redirect windows,
+// never framed, that carry its process id).
 std::vector<Shown> Windows() {
     std::vector<Shown> shown;
     Window parent = 0, rootReturn = 0, *children = nullptr;
@@ -346,8 +346,12 @@ std::vector<Shown> Windows() {
         const bool popup = a.override_redirect != 0;
         Window window = children[i];
         if (popup) {
-            const auto pid = Property32(window, netWmPid);
-            if (pid && *pid != program.pid) {
+            // The toolkit gives every window it makes, menus and tooltips
+            // too, the program's process id before it maps it. A window
+            // manager maps override-redirect windows of its own that carry
+            // none (openbox keeps a 1 x 1 one at -100,-100 for as long as it
+            // runs), and a click there is no click on the program.
+            if (Property32(window, netWmPid) != program.pid) {
                 continue;
             }
         } else {

@@ -1,5 +1,7 @@
 #include "contextmenuaccessible.h"
 
+#include "installfactory.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAction>
@@ -178,12 +180,9 @@ void MakeContextMenuHeard(QMenu* menu) {
 }
 
 void InstallContextMenuAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
+    if (InstallFactoryOnce(Factory)) {
         Passed = QAccessible::installUpdateHandler(PassOn);
-        return true;
-    }();
-    (void)installed;
+    }
 }
 
 } // namespace headwright

@@ -1,5 +1,6 @@
 #include "headblockboxaccessible.h"
 
+#include "installfactory.h"
 #include "textboxaccessible.h"
 
 #include <QAbstractTextDocumentLayout>

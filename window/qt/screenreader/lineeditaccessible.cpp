@@ -1,5 +1,6 @@
 #include "lineeditaccessible.h"
 
+#include "installfactory.h"
 #include "textboxaccessible.h"
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 #include "menuitemaccessible.h"
 
 #include "announcer.h"
+#include "installfactory.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -138,11 +139,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
 } // namespace
 
 void InstallMenuItemAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
+    InstallFactoryOnce(Factory);
 }
 
 // A menu of the menu bar opens without its name (menuitemaccessible.h).

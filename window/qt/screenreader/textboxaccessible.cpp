@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <algorithm>
-#include <set>
 
 namespace headwright {
 
@@ -126,13 +125,6 @@ void TextBoxAccessible::deleteText(int startOffset, int endOffset) {
 
 void TextBoxAccessible::insertText(int offset, const QString& text) {
     replaceText(offset, offset, text);
-}
-
-void InstallFactoryOnce(QAccessible::InterfaceFactory factory) {
-    static std::set<QAccessible::InterfaceFactory> installed;
-    if (installed.insert(factory).second) {
-        QAccessible::installFactory(factory);
-    }
 }
 
 } // namespace headwright

@@ -73,8 +73,4 @@ private:
     bool multiLine_;
 };
 
-// Has the toolkit ask `factory` for the interfaces of the objects created
-// from now on; a factory installed before changes nothing.
-void InstallFactoryOnce(QAccessible::InterfaceFactory factory);
-
 } // namespace headwright

@@ -26,10 +26,9 @@ program started afresh and no listener left from the one before:
   box is told unfocused on the first Tab; after Tabs to Clear, Clear's
   notice comes with no selection change in a box before it, and no focus
   moved.
-- "asking first": once the program is up, a screen reader asks about the
-  focused box before it registers for any event (as Orca 48 does on being
-  turned on); once it has registered, the box is told focused once, with no
-  key pressed, and told unfocused on the first Tab.
+- "asking first": the same, but the listener asks about the focused box
+  before it registers for any event (as Orca 48 does on being turned on);
+  once it has registered, the box is told focused once, with no key pressed.
 
 Each failure says what was sent, and what should have been."""
 
@@ -320,7 +319,10 @@ def from_the_start(program):
         app.wait(timeout=10)
 
 
-def listening_late(program):
+def started_late(program, session, ask_first):
+    """A screen reader started once the program is up asks about the box
+    that has the focus: after registering for events ("late"), or before
+    ("asking first", as Orca 48 does on being turned on)."""
     app = start(program)
     listener = None
     try:
@@ -329,16 +331,27 @@ def listening_late(program):
                      "accessibility bus"):
             return
         time.sleep(1)
-        listener = Listener()
-        listener.pump(0.5)
-        # A screen reader starting now asks about the box that has the focus.
+        if not ask_first:
+            listener = Listener()
+            listener.pump(0.5)
         check(box.get_state_set().contains(Atspi.StateType.FOCUSED),
               f"{NAMES[0]}, focused at start, does not say so")
-        listener.pump(1)
+        if ask_first:
+            time.sleep(0.5)
+            listener = Listener()
+            listener.after("", lambda evs: focus_on(NAMES[0])(listener.events), quiet=1.5,
+                           limit=10)
+            told = [e for e in focused(listener.events) if e.name == NAMES[0]]
+            check(len(told) == 1, f"{session}: {NAMES[0]}, asked about before the listener "
+                  f"registered, was told focused {len(told)} times once it had, not once: a "
+                  f"screen reader holds it focused but never told so, and on coming back to "
+                  f"it after Clear says \"tab\" alone: {listener.events}")
+        else:
+            listener.pump(1)
         events = listener.after("Tab", focus_on(NAMES[1]))
         left = [e for e in events if e.type == "object:state-changed:focused"
                 and e.detail1 == 0 and e.name == NAMES[0]]
-        check(len(left) == 1, f"listening late, Tab: {NAMES[0]} was told unfocused "
+        check(len(left) == 1, f"{session}, Tab: {NAMES[0]} was told unfocused "
               f"{len(left)} times, not once: a screen reader asked about it while it was "
               f"focused, and holds it focused until told otherwise: {events}")
         for name in NAMES[2:]:
@@ -351,42 +364,8 @@ def listening_late(program):
         before = [e for e in events[:end] if e.type == "object:text-selection-changed"
                   or e.is_focus()]
         check(told and not before,
-              f"listening late, Clear: before its notice, {before}: a screen reader says "
+              f"{session}, Clear: before its notice, {before}: a screen reader says "
               f"\"Text unselected.\" first")
-    finally:
-        if listener is not None:
-            listener.close()
-        app.terminate()
-        app.wait(timeout=10)
-
-
-def asking_first(program):
-    app = start(program)
-    listener = None
-    try:
-        box = find(app.pid, NAMES[0], time.monotonic() + 30)
-        if not check(box is not None, "the program's controls never appeared on the "
-                     "accessibility bus"):
-            return
-        time.sleep(1)
-        # A screen reader being turned on asks about the box that has the
-        # focus, and only then registers for events.
-        check(box.get_state_set().contains(Atspi.StateType.FOCUSED),
-              f"{NAMES[0]}, focused at start, does not say so")
-        time.sleep(0.5)
-        listener = Listener()
-        listener.after("", lambda evs: focus_on(NAMES[0])(listener.events), quiet=1.5, limit=10)
-        events = list(listener.events)
-        told = [e for e in focused(events) if e.name == NAMES[0]]
-        check(len(told) == 1, f"asking first: {NAMES[0]}, asked about before the listener "
-              f"registered, was told focused {len(told)} times once it had, not once: a "
-              f"screen reader holds it focused but never told so, and on coming back to it "
-              f"after Clear says \"tab\" alone: {events}")
-        events = listener.after("Tab", focus_on(NAMES[1]))
-        left = [e for e in events if e.type == "object:state-changed:focused"
-                and e.detail1 == 0 and e.name == NAMES[0]]
-        check(len(left) == 1, f"asking first, Tab: {NAMES[0]} was told unfocused "
-              f"{len(left)} times, not once: {events}")
     finally:
         if listener is not None:
             listener.close()
@@ -398,8 +377,10 @@ def main():
     program = sys.argv[1]
     Atspi.init()
     only = os.environ.get("HEADWRIGHT_EVENTS_SESSION")
-    for name, run in (("from the start", from_the_start), ("late", listening_late),
-                      ("asking first", asking_first)):
+    sessions = (("from the start", from_the_start),
+                ("late", lambda p: started_late(p, "listening late", ask_first=False)),
+                ("asking first", lambda p: started_late(p, "asking first", ask_first=True)))
+    for name, run in sessions:
         if not only or only == name:
             run(program)
     print(f"{len(failures)} failures" if failures else "all checks passed")

@@ -261,9 +261,17 @@ void LongInputSurvivesWhole(Program& p) {
     Click(p.Control(Tags));
     // Waits for the output box to change, then compares once, so that a wrong
     // head block fails at once.
-    Check(
-        WaitFor([&] { return SendMessageW(p.Control(Output), WM_GETTEXTLENGTH, 0, 0) > 9; }, 60000),
-        "Tags with four 1 Mi values writes the output box");
+    const bool written =
+        WaitFor([&] { return SendMessageW(p.Control(Output), WM_GETTEXTLENGTH, 0, 0) > 9; }, 60000);
+    if (!written) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        std::printf("the output box holds \"%s\"; the focus is on a control of class %s; the "
+                    "cursor is at %ld,%ld\n",
+                    Narrow(TextOf(p.Control(Output)).substr(0, 40)).c_str(),
+                    Narrow(ClassOf(p.Focus())).c_str(), cursor.x, cursor.y);
+    }
+    Check(written, "Tags with four 1 Mi values writes the output box");
     CheckText(TextOf(p.Control(Output)), want, "Tags with four 1 Mi values");
     std::printf("Tags with four 1 Mi values took %lu ms\n", GetTickCount() - start);
 

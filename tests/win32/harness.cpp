@@ -5,6 +5,7 @@
 
 #include "test_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <initguid.h> // defines the accessibility GUIDs here, not from a library
@@ -215,10 +216,21 @@ void Click(HWND hwnd) {
     }
     last = at;
     SetCursorPos(at.x, at.y);
+    // Each press and release carries its place. Sent without one, they go where
+    // the cursor is as Wine sees it, which a late report of an earlier pointer
+    // move from the X server can set back to an earlier place. Once, on a busy
+    // machine, a click on Tags changed nothing for 60 s.
+    const auto absolute = [](LONG pixel, int size) {
+        return static_cast<LONG>((pixel * 65536LL + 32768) / std::max(size, 1));
+    };
     INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    for (INPUT& input : in) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = absolute(at.x, GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = absolute(at.y, GetSystemMetrics(SM_CYSCREEN));
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
     SendInput(2, in, sizeof(INPUT));
     lastTime = GetTickCount();
     Sleep(100);
